@@ -1,0 +1,70 @@
+#include "engine/app/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef LANEDASH_SOURCE_RESOURCES
+#define LANEDASH_SOURCE_RESOURCES "resources"
+#endif
+#ifndef LANEDASH_VERSION
+#define LANEDASH_VERSION "0.0.0"
+#endif
+
+namespace engine {
+namespace {
+
+struct AppState {
+    std::string dataDirectory;
+    std::string resourcesDirectory;
+    bool headless = false;
+    int targetFrameRate = 60;
+};
+
+AppState& State()
+{
+    static AppState state;
+    return state;
+}
+
+std::string DefaultDataDirectory()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lanedash";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/lanedash";
+    return "./lanedash-data";
+}
+
+} // namespace
+
+const std::string& Application::DataDirectory()
+{
+    auto& s = State();
+    if (s.dataDirectory.empty()) SetDataDirectory(DefaultDataDirectory());
+    return s.dataDirectory;
+}
+
+void Application::SetDataDirectory(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    State().dataDirectory = path;
+}
+
+const std::string& Application::ResourcesDirectory()
+{
+    auto& s = State();
+    if (s.resourcesDirectory.empty()) {
+        const char* env = std::getenv("LANEDASH_RESOURCES");
+        s.resourcesDirectory = env && *env ? env : LANEDASH_SOURCE_RESOURCES;
+    }
+    return s.resourcesDirectory;
+}
+
+void Application::SetResourcesDirectory(const std::string& path) { State().resourcesDirectory = path; }
+std::string Application::Version() { return LANEDASH_VERSION; }
+bool Application::IsHeadless() { return State().headless; }
+void Application::SetHeadless(bool headless) { State().headless = headless; }
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps > 0 ? fps : 60; }
+
+} // namespace engine

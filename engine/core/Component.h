@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class RenderTexture;
+
+/// A piece of behaviour or data on a game object. Override the callbacks you need; the engine calls
+/// them in this order: Awake (at creation, once the object is active), OnEnable, Start (before the
+/// first FixedUpdate or Update), FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* GetGameObject() const { return gameObject; }
+    Transform* GetTransform() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    /// Enabled and its game object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
+
+    // Timed routines: they run on this component and stop when it is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Lifecycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    // Rendering.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnRenderImage(RenderTexture* /*source*/, RenderTexture* /*destination*/) {}
+    // Application.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    /// The type name used by the reflection registry and in messages ("Transform", "Executor").
+    virtual const char* TypeName() const { return "Component"; }
+
+protected:
+    Component() = default;
+    std::string* NameStorage() override;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Attach(GameObject* owner);
+    void RunAwake();
+    void RunEnable();
+    void RunDisable();
+
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool onEnableCalled = false; // between OnEnable and OnDisable
+    int updateSlot = -1;         // index in the engine's update list while enabled
+};
+
+} // namespace engine

@@ -1,0 +1,332 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+Engine* Engine::current = nullptr;
+
+namespace {
+
+/// Runs one component callback; a failure is logged and does not stop the frame.
+template <typename Call> void Guarded(Component* c, const char* what, Call call)
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed");
+    }
+}
+
+// A step may run a hair early so that float steps that add up to the frame time are not lost.
+constexpr double FixedStepTolerance = 1e-3;
+
+} // namespace
+
+Engine::Engine()
+{
+    assert(current == nullptr && "one engine at a time");
+    current = this;
+}
+
+Engine::~Engine()
+{
+    // Everything goes, with its callbacks, while this engine is still current.
+    for (auto& go : objects)
+        if (go && go->IsAlive() && !go->GetTransform()->Parent()) MarkDestroyed(go.get());
+    for (auto& go : objects)
+        if (go && !go->GetTransform()->Parent()) destroyQueue.push_back(go.get());
+    ProcessDestroyQueue();
+    objects.clear();
+    if (current == this) current = nullptr;
+}
+
+Engine& Engine::Current()
+{
+    assert(current && "no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::AddSystem(EngineSystem* system)
+{
+    if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+
+std::vector<GameObject*> Engine::AllGameObjects() const
+{
+    std::vector<GameObject*> out;
+    out.reserve(objects.size());
+    for (auto& go : objects)
+        if (go && go->IsAlive()) out.push_back(go.get());
+    return out;
+}
+
+GameObject* Engine::CreateGameObject(const std::string& name, Scene* scene)
+{
+    if (!scene) scene = scenes.ActiveScene();
+    std::unique_ptr<GameObject> go(new GameObject(name, scene));
+    go->registrySlot = objects.size();
+    objects.push_back(std::move(go));
+    return objects.back().get();
+}
+
+// ---- update list -------------------------------------------------------------------------------
+
+void Engine::RegisterUpdate(Component* component)
+{
+    component->updateSlot = static_cast<int>(updateList.size());
+    updateList.push_back(component);
+}
+
+void Engine::UnregisterUpdate(Component* component)
+{
+    if (component->updateSlot < 0) return;
+    updateList[static_cast<std::size_t>(component->updateSlot)] = nullptr;
+    component->updateSlot = -1;
+    updateListHasHoles = true;
+}
+
+void Engine::CompactUpdateList()
+{
+    if (!updateListHasHoles) return;
+    std::erase(updateList, nullptr);
+    for (std::size_t i = 0; i < updateList.size(); ++i) updateList[i]->updateSlot = static_cast<int>(i);
+    updateListHasHoles = false;
+}
+
+void Engine::QueueStart(Component* component) { pendingStarts.push_back(component); }
+
+void Engine::FlushStarts()
+{
+    while (!pendingStarts.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts);
+        for (Component* c : batch) {
+            if (!c->IsAlive() || !c->onEnableCalled || c->started) continue;
+            c->started = true;
+            Guarded(c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+template <typename Call> void Engine::ForEachUpdatable(Call call)
+{
+    // Components enabled during the pass wait for the next one (and for their Start).
+    std::size_t count = updateList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updateList[i];
+        if (c && c->started && c->IsAlive()) call(c);
+    }
+    CompactUpdateList();
+}
+
+// ---- frame -------------------------------------------------------------------------------------
+
+void Engine::RunFrames(int frames, double realSecondsPerFrame)
+{
+    for (int i = 0; i < frames; ++i) Tick(realSecondsPerFrame);
+}
+
+void Engine::RunFixedStep()
+{
+    time.fixedTime += time.fixedDeltaTime;
+    ++time.fixedStepCount;
+    time.inFixedStep = true;
+    FlushStarts();
+    ForEachUpdatable([](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedUpdate();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->PhysicsStep();
+    routines.ResumeFixedStep();
+    time.inFixedStep = false;
+}
+
+void Engine::Tick(double realSeconds)
+{
+    if (realSeconds < 0.0) realSeconds = 0.0;
+    time.unscaledDeltaTime = static_cast<float>(std::min(realSeconds, static_cast<double>(time.maximumDeltaTime)));
+    time.deltaTime = time.unscaledDeltaTime * time.timeScale;
+    time.realtime += realSeconds;
+    time.unscaledTime += time.unscaledDeltaTime;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    scenes.Tick(time.frameCount);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();
+
+    time.accumulator += time.deltaTime;
+    while (time.fixedDeltaTime > 0.0f &&
+           time.accumulator + FixedStepTolerance * time.fixedDeltaTime >= time.fixedDeltaTime) {
+        time.accumulator -= time.fixedDeltaTime;
+        RunFixedStep();
+    }
+    // Game time stays ahead of the fixed clock, as the fixed steps have caught up with it.
+    time.fixedTime = std::min(time.fixedTime, time.time);
+
+    FlushStarts();
+    ForEachUpdatable([](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
+    routines.ResumeUpdate();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Update();
+    FlushStarts();
+    ForEachUpdatable([](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateUpdate();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
+    routines.ResumeEndOfFrame();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->EndOfFrame();
+    ProcessDestroyQueue();
+    scenes.ReleaseUnloaded();
+}
+
+void Engine::SendApplicationPause(bool paused)
+{
+    for (GameObject* go : AllGameObjects()) {
+        if (!go->ActiveInHierarchy()) continue;
+        for (std::size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
+            if (c->IsAlive()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void Engine::SendApplicationFocus(bool focused)
+{
+    for (GameObject* go : AllGameObjects()) {
+        if (!go->ActiveInHierarchy()) continue;
+        for (std::size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
+            if (c->IsAlive()) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        }
+    }
+}
+
+// ---- destruction -------------------------------------------------------------------------------
+
+void Engine::Destroy(Object* object, float delay)
+{
+    if (!object || !object->IsAlive()) return;
+    if (delay > 0.0f) {
+        delayedDestroys.push_back({Ref<Object>(object), time.time + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroyed(go);
+        destroyQueue.push_back(go);
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component)) {
+            Log::Error("A Transform can't be destroyed on its own; destroy its game object instead (\"" +
+                       component->Name() + "\")");
+            return;
+        }
+        MarkDestroyed(component);
+        destroyQueue.push_back(component);
+    }
+}
+
+void Engine::DestroyImmediate(Object* object)
+{
+    if (!object || !object->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroyed(go);
+        FreeGameObject(go);
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component)) {
+            Destroy(object, 0.0f); // logs the refusal
+            return;
+        }
+        MarkDestroyed(component);
+        FreeComponent(component);
+    }
+}
+
+void Engine::MarkDestroyed(GameObject* go)
+{
+    go->lifeline->alive = false;
+    for (auto& c : go->components) c->lifeline->alive = false;
+    for (Transform* child : go->transform->Children()) MarkDestroyed(child->GetGameObject());
+}
+
+void Engine::MarkDestroyed(Component* component) { component->lifeline->alive = false; }
+
+void Engine::ProcessDestroyQueue()
+{
+    if (!delayedDestroys.empty()) {
+        std::vector<Object*> due;
+        std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
+            if (!d.target) return true;
+            if (d.at > time.time) return false;
+            due.push_back(d.target.Get());
+            return true;
+        });
+        for (Object* o : due) Destroy(o, 0.0f);
+    }
+    // OnDestroy may destroy more; keep going until nothing is left.
+    while (!destroyQueue.empty()) {
+        Object* next = destroyQueue.front();
+        destroyQueue.erase(destroyQueue.begin());
+        if (auto* go = dynamic_cast<GameObject*>(next)) FreeGameObject(go);
+        else if (auto* c = dynamic_cast<Component*>(next)) FreeComponent(c);
+    }
+}
+
+void Engine::FreeComponent(Component* component)
+{
+    GameObject* go = component->gameObject;
+    Guarded(component, "OnDisable", [&] { component->RunDisable(); });
+    routines.StopAll(component);
+    if (component->awoken) Guarded(component, "OnDestroy", [&] { component->OnDestroy(); });
+    std::erase(pendingStarts, component);
+    std::erase(destroyQueue, static_cast<Object*>(component));
+    go->RemoveDestroyedComponents();
+}
+
+void Engine::FreeGameObject(GameObject* go)
+{
+    // Callbacks first, for the whole subtree, while every object still exists.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        for (Transform* child : g->transform->Children()) stack.push_back(child->GetGameObject());
+    }
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->components.size(); ++i) {
+            Component* c = g->components[i].get();
+            Guarded(c, "OnDisable", [&] { c->RunDisable(); });
+        }
+    for (GameObject* g : subtree)
+        for (std::size_t i = 0; i < g->components.size(); ++i) {
+            Component* c = g->components[i].get();
+            routines.StopAll(c);
+            if (c->awoken && c != g->transform) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    for (GameObject* g : subtree) {
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnGameObjectFreed(g);
+        for (auto& c : g->components) {
+            std::erase(pendingStarts, c.get());
+            std::erase(destroyQueue, static_cast<Object*>(c.get()));
+        }
+        std::erase(destroyQueue, static_cast<Object*>(g));
+    }
+    // Unhook the subtree's root; the rest goes with it.
+    Transform* t = go->transform;
+    auto& siblings = t->Parent() ? t->Parent()->children : go->scene->roots;
+    std::erase(siblings, t);
+    t->parent = nullptr;
+    // The list keeps creation order (finding objects by type depends on it), so close the gaps.
+    for (GameObject* g : subtree) objects[g->registrySlot].reset();
+    std::erase(objects, nullptr);
+    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->registrySlot = i;
+}
+
+} // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+void Transform::MarkDirty()
+{
+    ++version;
+    // A dirty transform's descendants are dirty already: they can only be computed through it.
+    if (worldDirty) return;
+    worldDirty = true;
+    for (Transform* child : children) child->MarkDirty();
+}
+
+std::uint64_t Transform::Version() const
+{
+    std::uint64_t sum = 0;
+    for (const Transform* t = this; t; t = t->parent) sum += t->version;
+    return sum;
+}
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const
+{
+    if (worldDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+        localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
+        worldDirty = false;
+    }
+    return localToWorld;
+}
+
+void Transform::SetLocalPosition(Vector3 value)
+{
+    localPosition = value;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quaternion value)
+{
+    localRotation = value.Normalized();
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector3 value)
+{
+    localScale = value;
+    MarkDirty();
+}
+
+Vector3 Transform::Position() const { return parent ? LocalToWorldMatrix().GetPosition() : localPosition; }
+
+void Transform::SetPosition(Vector3 value)
+{
+    localPosition = parent ? parent->InverseTransformPoint(value) : value;
+    MarkDirty();
+}
+
+Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(Quaternion value)
+{
+    localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * value : value).Normalized();
+    MarkDirty();
+}
+
+Vector3 Transform::LossyScale() const
+{
+    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
+{
+    SetRotation(rotation);
+    SetPosition(position);
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo)
+{
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo)
+{
+    Quaternion q = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation * q);
+    else SetRotation(q * Rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees)
+{
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp)
+{
+    Vector3 direction = worldPosition - Position();
+    if (direction.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 worldUp)
+{
+    if (target) LookAt(target->Position(), worldUp);
+}
+
+std::vector<Transform*>& Transform::SiblingList()
+{
+    return parent ? parent->children : GetGameObject()->GetScene()->roots;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays)
+{
+    if (newParent == parent) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+        Log::Error("Cannot parent \"" + Name() + "\" under its own descendant \"" + newParent->Name() + "\"");
+        return;
+    }
+    Vector3 worldPosition = Position();
+    Quaternion worldRotation = Rotation();
+    Vector3 worldScale = LossyScale();
+
+    auto& oldList = SiblingList();
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    parent = newParent;
+    GameObject* go = GetGameObject();
+    if (newParent) {
+        newParent->children.push_back(this);
+        if (newParent->GetGameObject()->GetScene() != go->GetScene()) go->MoveToScene(newParent->GetGameObject()->GetScene());
+    } else {
+        go->GetScene()->roots.push_back(this);
+    }
+    worldDirty = false; // force the recursive mark below to reach every descendant
+    MarkDirty();
+    if (worldPositionStays) {
+        SetRotation(worldRotation);
+        SetPosition(worldPosition);
+        Vector3 parentScale = newParent ? newParent->LossyScale() : Vector3::One();
+        auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
+    }
+    go->RefreshActive();
+}
+
+Transform* Transform::Root()
+{
+    Transform* t = this;
+    while (t->parent) t = t->parent;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    return index >= 0 && index < ChildCount() ? children[static_cast<std::size_t>(index)] : nullptr;
+}
+
+Transform* Transform::Find(const std::string& path) const
+{
+    const Transform* current = this;
+    std::size_t start = 0;
+    while (current && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children)
+            if (child->IsAlive() && child->Name() == part) {
+                next = child;
+                break;
+            }
+        current = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const
+{
+    auto& list = const_cast<Transform*>(this)->SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    auto& list = SiblingList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    std::size_t at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+bool Transform::IsChildOf(const Transform* ancestor) const
+{
+    for (const Transform* t = this; t; t = t->parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+void Transform::DetachChildren()
+{
+    auto copy = children;
+    for (Transform* child : copy) child->SetParent(nullptr, true);
+}
+
+} // namespace engine
