@@ -36,7 +36,7 @@ struct Quaternion {
     Quaternion operator*(Quaternion o) const;
     Vector3 operator*(Vector3 v) const;
     /// Same rotation (the dot product of the two is within 1e-6 of ±1).
-    bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
+    bool operator==(Quaternion o) const { return std::fabs(Dot(*this, o)) > 1.0f - 1e-6f; }
 };
 
 } // namespace engine

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag = "r") : tag(std::move(tag)) {}
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void FixedUpdate() override { calls.push_back(tag + ".FixedUpdate"); }
+    void Update() override { calls.push_back(tag + ".Update"); }
+    void LateUpdate() override { calls.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+    std::string tag;
+};
+
+class LifecycleTest : public testsupport::EngineTest {
+protected:
+    LifecycleTest() { calls.clear(); }
+};
+
+TEST_F(LifecycleTest, CallbacksRunInOrder)
+{
+    GameObject* go = GameObject::Create("car");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    calls.clear();
+    Frames(2); // 2/60 s: one fixed step in the second frame (0.0333 s > 0.02 s)
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "r.FixedUpdate", "r.Update",
+                                               "r.LateUpdate"}));
+    calls.clear();
+    Object::Destroy(go);
+    EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationToAwake)
+{
+    GameObject* go = GameObject::Create("hidden");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    Frames(3);
+    EXPECT_TRUE(calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesItsChildren)
+{
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform()->SetParent(parent->GetTransform());
+    auto* rec = child->AddComponent<Recorder>("c");
+    Frames(1);
+    calls.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(rec->IsActiveAndEnabled());
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+    Frames(1);
+    EXPECT_EQ(calls.size(), 1u) << "no updates while inactive";
+    parent->SetActive(true);
+    EXPECT_EQ(calls.back(), "c.OnEnable");
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartWaits)
+{
+    GameObject* go = GameObject::Create("go");
+    auto* rec = go->AddComponent<Recorder>();
+    rec->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    calls.clear();
+    rec->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
+{
+    struct Spawner : Component {
+        void Update() override
+        {
+            if (!done) GetGameObject()->AddComponent<Recorder>("late");
+            done = true;
+        }
+        bool done = false;
+    };
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents)
+{
+    struct Pausable : Component {
+        void OnApplicationPause(bool paused) override { calls.push_back(paused ? "paused" : "resumed"); }
+    };
+    GameObject::Create("a")->AddComponent<Pausable>();
+    GameObject::Create("b")->AddComponent<Pausable>();
+    engine->SendApplicationPause(true);
+    engine->SendApplicationPause(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"paused", "paused", "resumed", "resumed"}));
+}
+
+TEST_F(LifecycleTest, FailingCallbackIsLoggedAndTheFrameGoesOn)
+{
+    struct Faulty : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject::Create("bad")->AddComponent<Faulty>();
+    GameObject::Create("good")->AddComponent<Recorder>();
+    Frames(1);
+    EXPECT_TRUE(LogSink().Contains(LogLevel::Error, "boom"));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "r.Update"), calls.end());
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+using TimeTest = testsupport::EngineTest;
+
+TEST_F(TimeTest, FixedStepsPerRealSecondStayTheSameWhenTheStepScalesWithTime)
+{
+    struct Case {
+        float scale;
+        std::uint64_t steps; // in 600 frames of 1/60 s
+    };
+    for (const Case c : {Case{1.0f, 500}, Case{1.35f, 500}, Case{0.5f, 500}}) {
+        testsupport::EngineTest::engine.reset();
+        testsupport::EngineTest::engine = std::make_unique<Engine>();
+        Time::SetTimeScale(c.scale);
+        Time::SetFixedDeltaTime(c.scale * 0.02f);
+        Frames(600);
+        EXPECT_EQ(Time::FixedStepCount(), c.steps) << "scale " << c.scale;
+        EXPECT_NEAR(Time::TimeSinceStart(), 10.0 * c.scale, 1e-3);
+        EXPECT_NEAR(Time::RealtimeSinceStartup(), 10.0, 1e-9);
+    }
+}
+
+TEST_F(TimeTest, ScaledFixedStepWithoutChangingTheStepRunsMoreSteps)
+{
+    Time::SetTimeScale(1.35f);
+    Frames(600);
+    EXPECT_EQ(Time::FixedStepCount(), 675u);
+}
+
+TEST_F(TimeTest, LongFramesAreCappedAtTheMaximumFrameTime)
+{
+    engine->Tick(2.0);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_NEAR(Time::RealtimeSinceStartup(), 2.0, 1e-9);
+    EXPECT_EQ(Time::FixedStepCount(), 16u); // 0.3333 s of 0.02 s steps
+}
+
+TEST_F(TimeTest, DeltaTimeInsideAFixedStepIsTheStep)
+{
+    struct Probe : Component {
+        float seen = 0;
+        void FixedUpdate() override { seen = Time::DeltaTime(); }
+    };
+    auto* probe = GameObject::Create("probe")->AddComponent<Probe>();
+    Frames(3);
+    EXPECT_FLOAT_EQ(probe->seen, 0.02f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60.0f);
+    EXPECT_EQ(Time::FrameCount(), 3);
+}
+
+} // namespace
