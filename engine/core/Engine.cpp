@@ -31,6 +31,8 @@ constexpr double FixedStepTolerance = 1e-3;
 
 Engine::Engine()
 {
+    static std::uint64_t lastId = 0;
+    id = ++lastId;
     assert(current == nullptr && "one engine at a time");
     current = this;
 }

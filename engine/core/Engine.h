@@ -22,6 +22,8 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    /// Distinct for every engine made in the process (state kept per engine compares it).
+    std::uint64_t Id() const { return id; }
 
     /// Runs one frame that took `realSeconds` of clock time.
     void Tick(double realSeconds);
@@ -82,6 +84,7 @@ private:
     void RunFixedStep();
 
     static Engine* current;
+    std::uint64_t id;
 
     TimeState time;
     SceneManager scenes;

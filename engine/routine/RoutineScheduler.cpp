@@ -72,6 +72,11 @@ void RoutineScheduler::Finish(RoutineState& state)
     auto children = std::move(state.children);
     for (auto& weak : children)
         if (auto child = weak.lock()) Stop(child);
+    // A parent waiting for this child goes on at once rather than a frame later.
+    if (auto parent = state.parent.lock(); parent && !parent->done && !parent->stopped && !parent->running &&
+                                           parent->wait == RoutineWait::Other && parent->awaited.get() == &state) {
+        if (parent->ownerLife && parent->ownerLife->alive) Resume(parent);
+    }
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s, Phase at) const

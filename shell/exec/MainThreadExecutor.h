@@ -1,0 +1,30 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+/// The one place where work crosses from another thread (SDK callbacks) to the main thread: queued
+/// actions run one per frame, in arrival order.
+class MainThreadExecutor : public engine::Component {
+public:
+    MainThreadExecutor();
+    const char* TypeName() const override { return "MainThreadExecutor"; }
+
+    /// The first instance made (a later one takes over only once that one is gone).
+    static MainThreadExecutor* Instance() { return instance.Get(); }
+    /// Appends an action; callable from any thread, also from inside a running action.
+    static void Queue(std::function<void()> action);
+    static std::size_t PendingCount();
+
+    void Update() override;
+
+private:
+    // Recursive: the frame update runs the action while holding the lock, and that action may
+    // queue more from the main thread.
+    static std::recursive_mutex& Lock();
+    static std::deque<std::function<void()>>& Pending();
+    static inline engine::Ref<MainThreadExecutor> instance;
+};

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "shell/exec/MainThreadExecutor.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class MainThreadExecutorTest : public testsupport::EngineTest {
+protected:
+    MainThreadExecutorTest()
+    {
+        executor = GameObject::Create("executor")->AddComponent<MainThreadExecutor>();
+        while (MainThreadExecutor::PendingCount() > 0) Frames(1); // left over by another test
+    }
+    MainThreadExecutor* executor;
+    std::vector<int> ran;
+};
+
+TEST_F(MainThreadExecutorTest, OneActionPerFrameInQueueOrder)
+{
+    MainThreadExecutor::Queue([&] { ran.push_back(Time::FrameCount()); });
+    MainThreadExecutor::Queue([&] { ran.push_back(Time::FrameCount()); });
+    Frames(3);
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[1], ran[0] + 1);
+}
+
+TEST_F(MainThreadExecutorTest, AnActionMayQueueAnotherWithoutBlocking)
+{
+    MainThreadExecutor::Queue([&] {
+        ran.push_back(1);
+        MainThreadExecutor::Queue([&] { ran.push_back(2); });
+    });
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MainThreadExecutorTest, ActionsFromOtherThreadsAllArriveInOrderPerThread)
+{
+    std::vector<int> seen;
+    std::thread a([&] {
+        for (int i = 0; i < 50; ++i) MainThreadExecutor::Queue([&seen, i] { seen.push_back(i); });
+    });
+    std::thread b([&] {
+        for (int i = 100; i < 150; ++i) MainThreadExecutor::Queue([&seen, i] { seen.push_back(i); });
+    });
+    a.join();
+    b.join();
+    Frames(100);
+    ASSERT_EQ(seen.size(), 100u) << "nothing is dropped";
+    std::vector<int> fromA;
+    std::vector<int> fromB;
+    for (int v : seen) (v < 100 ? fromA : fromB).push_back(v);
+    EXPECT_TRUE(std::is_sorted(fromA.begin(), fromA.end()));
+    EXPECT_TRUE(std::is_sorted(fromB.begin(), fromB.end()));
+}
+
+TEST_F(MainThreadExecutorTest, FirstInstanceStaysTheInstance)
+{
+    auto* second = GameObject::Create("second")->AddComponent<MainThreadExecutor>();
+    EXPECT_EQ(MainThreadExecutor::Instance(), executor);
+    EXPECT_NE(second, executor);
+    Object::DestroyImmediate(executor->GetGameObject());
+    EXPECT_EQ(MainThreadExecutor::Instance(), nullptr);
+}
+
+} // namespace
