@@ -1,0 +1,39 @@
+#pragma once
+#include <chrono>
+
+namespace engine {
+
+/// Where frame times come from.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    /// Waits for the next frame when the clock paces itself, and answers the seconds it took.
+    virtual double NextFrame() = 0;
+};
+
+/// Headless runs: every frame takes exactly 1/60 s (or the given step) and nothing sleeps, so runs
+/// are fast and repeatable.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double step = 1.0 / 60.0) : step(step) {}
+    double NextFrame() override { return step; }
+
+private:
+    double step;
+};
+
+/// Windowed runs: the wall clock, sleeping to hold the target frame rate.
+class RealClock : public Clock {
+public:
+    explicit RealClock(int targetFrameRate);
+    void SetTargetFrameRate(int fps);
+    double NextFrame() override;
+
+private:
+    using Steady = std::chrono::steady_clock;
+    Steady::duration frameLength;
+    Steady::time_point last;
+    Steady::time_point nextDeadline;
+};
+
+} // namespace engine
