@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+/// The stored key/value settings: strings, integers and floats by key, kept in an SQLite database
+/// ("prefs.sqlite" in the data directory, opened on first use). Every set is on disk when it
+/// returns. A value read with another type than it was stored with answers the default. A database
+/// that cannot be read is moved aside and replaced by an empty one, so the game keeps running.
+/// Meant for the main thread; calls from other threads are serialised.
+class Prefs {
+public:
+    static constexpr const char* FileName = "prefs.sqlite";
+
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    /// Folds the write-ahead log into the database file. Sets do not wait for it to be durable.
+    static void Save();
+
+    /// Uses the database at `path` until Close. Without it, the database is the one in the current
+    /// data directory, and follows the data directory when that changes.
+    static void Open(const std::string& path);
+    static void Close();
+};
+
+} // namespace engine
