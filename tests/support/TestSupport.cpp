@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
 
 namespace testsupport {
 
@@ -27,6 +28,7 @@ EngineTest::EngineTest()
 EngineTest::~EngineTest()
 {
     engine.reset();
+    engine::Prefs::Close();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
