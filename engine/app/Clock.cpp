@@ -12,7 +12,8 @@ RealClock::RealClock(int targetFrameRate) : last(Steady::now())
 
 void RealClock::SetTargetFrameRate(int fps)
 {
-    frameLength = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
+    frameLength =
+        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
 }
 
 double RealClock::NextFrame()

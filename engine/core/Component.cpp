@@ -24,8 +24,10 @@ void Component::SetEnabled(bool value)
     if (enabled == value) return;
     enabled = value;
     if (!IsAlive() || !gameObject || !gameObject->ActiveInHierarchy()) return;
-    if (value) RunEnable();
-    else RunDisable();
+    if (value)
+        RunEnable();
+    else
+        RunDisable();
 }
 
 void Component::RunAwake()

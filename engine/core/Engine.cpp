@@ -274,8 +274,10 @@ void Engine::ProcessDestroyQueue()
     while (!destroyQueue.empty()) {
         Object* next = destroyQueue.front();
         destroyQueue.erase(destroyQueue.begin());
-        if (auto* go = dynamic_cast<GameObject*>(next)) FreeGameObject(go);
-        else if (auto* c = dynamic_cast<Component*>(next)) FreeComponent(c);
+        if (auto* go = dynamic_cast<GameObject*>(next))
+            FreeGameObject(go);
+        else if (auto* c = dynamic_cast<Component*>(next))
+            FreeComponent(c);
     }
 }
 

@@ -31,7 +31,8 @@ GameObject* GameObject::Find(const std::string& name)
     for (GameObject* go : Engine::Current().AllGameObjects()) {
         if (!go->ActiveInHierarchy() || go->Name() != first) continue;
         if (slash == std::string::npos) return go;
-        if (Transform* t = go->GetTransform()->Find(name.substr(slash + 1)); t && t->GetGameObject()->ActiveInHierarchy())
+        if (Transform* t = go->GetTransform()->Find(name.substr(slash + 1));
+            t && t->GetGameObject()->ActiveInHierarchy())
             return t->GetGameObject();
     }
     return nullptr;

@@ -98,8 +98,7 @@ private:
     {
         if (!includeInactive && !activeInHierarchy) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : transform->Children())
-            child->GetGameObject()->CollectInChildren(out, includeInactive);
+        for (Transform* child : transform->Children()) child->GetGameObject()->CollectInChildren(out, includeInactive);
     }
     /// Recomputes activeInHierarchy from the parent and tells the components (and children).
     void RefreshActive();

@@ -52,12 +52,9 @@ template <typename T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target)
-        : object(target), life(target ? static_cast<const Object*>(target)->Lifeline() : nullptr)
-    {
-    }
-    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.Get())
+    Ref(T* target) : object(target), life(target ? static_cast<const Object*>(target)->Lifeline() : nullptr) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other)
+        : Ref(other.Get())
     {
     }
 

@@ -83,8 +83,7 @@ public:
     /// Loads now. Single mode unloads every other scene first (the persistent one stays).
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads over the coming frames; see AsyncOperation.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Destroys the scene's objects (with their callbacks) and forgets the scene.
     void UnloadScene(Scene* scene);
 

@@ -68,10 +68,7 @@ void Transform::SetRotation(Quaternion value)
     MarkDirty();
 }
 
-Vector3 Transform::LossyScale() const
-{
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale;
-}
+Vector3 Transform::LossyScale() const { return parent ? Vector3::Scale(parent->LossyScale(), localScale) : localScale; }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
 {
@@ -87,8 +84,10 @@ void Transform::Translate(Vector3 delta, Space relativeTo)
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo)
 {
     Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation * q);
-    else SetRotation(q * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation * q);
+    else
+        SetRotation(q * Rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees)
@@ -132,7 +131,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     GameObject* go = GetGameObject();
     if (newParent) {
         newParent->children.push_back(this);
-        if (newParent->GetGameObject()->GetScene() != go->GetScene()) go->MoveToScene(newParent->GetGameObject()->GetScene());
+        if (newParent->GetGameObject()->GetScene() != go->GetScene())
+            go->MoveToScene(newParent->GetGameObject()->GetScene());
     } else {
         go->GetScene()->roots.push_back(this);
     }

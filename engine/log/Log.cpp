@@ -65,9 +65,9 @@ const char* AnsiForColour(const std::string& name)
         const char* ansi;
     };
     static const Named table[] = {
-        {"red", "\x1b[31m"},    {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"grey", "\x1b[90m"},
-        {"gray", "\x1b[90m"},   {"orange", "\x1b[33m"}, {"black", "\x1b[30m"},
+        {"red", "\x1b[31m"},     {"green", "\x1b[32m"},  {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+        {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},   {"white", "\x1b[37m"},  {"grey", "\x1b[90m"},
+        {"gray", "\x1b[90m"},    {"orange", "\x1b[33m"}, {"black", "\x1b[30m"},
     };
     for (const auto& n : table)
         if (name == n.name) return n.ansi;
@@ -124,8 +124,10 @@ std::string RichTextToAnsi(const std::string& message)
         if (tag.rfind("color=", 0) == 0) {
             std::string value = tag.substr(6);
             if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
-            if (const char* ansi = AnsiForColour(value)) out += ansi;
-            else out += AnsiForHex(value);
+            if (const char* ansi = AnsiForColour(value))
+                out += ansi;
+            else
+                out += AnsiForHex(value);
         } else if (tag == "/color") {
             out += "\x1b[0m";
         } else if (tag == "b") {
@@ -181,9 +183,8 @@ bool MemoryLogSink::Contains(const std::string& text) const
 bool MemoryLogSink::Contains(LogLevel level, const std::string& text) const
 {
     std::lock_guard lock(mutex);
-    return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
-        return e.level == level && e.message.find(text) != std::string::npos;
-    });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.level == level && e.message.find(text) != std::string::npos; });
 }
 
 std::size_t MemoryLogSink::Count(LogLevel level) const

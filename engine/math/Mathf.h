@@ -31,10 +31,7 @@ inline bool Approximately(float a, float b)
 }
 
 /// t wrapped into [0, length).
-inline float Repeat(float t, float length)
-{
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 /// t bounced back and forth between 0 and length.
 inline float PingPong(float t, float length)

@@ -16,8 +16,8 @@ struct RoutineState {
     Component* owner = nullptr;
     std::shared_ptr<ObjectLifeline> ownerLife;
     RoutineWait wait = RoutineWait::None;
-    double until = 0.0;  // Seconds / RealSeconds
-    int frame = 0;       // frame of the suspension (NextFrame, EndOfFrame)
+    double until = 0.0; // Seconds / RealSeconds
+    int frame = 0;      // frame of the suspension (NextFrame, EndOfFrame)
     std::uint64_t fixedStep = 0;
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> awaited; // Other: the routine waited for

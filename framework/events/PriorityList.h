@@ -17,10 +17,7 @@ public:
 
     /// Sorted insert. Ties go in front of their equals, except at the top end: an item equal to the
     /// last element and above the first is appended behind it.
-    void Add(const T& item)
-    {
-        data.insert(data.begin() + static_cast<std::ptrdiff_t>(InsertIndex(item)), item);
-    }
+    void Add(const T& item) { data.insert(data.begin() + static_cast<std::ptrdiff_t>(InsertIndex(item)), item); }
 
     const T& operator[](int index) const { return data.at(static_cast<std::size_t>(index)); }
     void RemoveAt(int index)

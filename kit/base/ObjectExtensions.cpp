@@ -4,8 +4,10 @@ namespace {
 
 engine::Routine WaitThen(float seconds, bool realtime, std::function<void()> onComplete)
 {
-    if (realtime) co_await engine::WaitRealSeconds{seconds};
-    else co_await engine::WaitSeconds{seconds};
+    if (realtime)
+        co_await engine::WaitRealSeconds{seconds};
+    else
+        co_await engine::WaitSeconds{seconds};
     if (onComplete) onComplete();
 }
 

@@ -47,7 +47,8 @@ engine::Routine FlipBook(TagAnimator* animator, engine::Ref<engine::SpriteRender
 
 LiveAnimation TagAnimator::DoAnimate(ITagAnimated* ia, const std::string& tag, float time)
 {
-    auto found = std::find_if(animations.begin(), animations.end(), [&](const TaggedAnimation& a) { return a.tag == tag; });
+    auto found =
+        std::find_if(animations.begin(), animations.end(), [&](const TaggedAnimation& a) { return a.tag == tag; });
     if (time < 0.0f || !ia || !ia->Renderer() || found == animations.end() || found->sprites.empty()) return nullptr;
     auto live = std::make_shared<LiveTaggedAnimation>();
     live->animator = this;

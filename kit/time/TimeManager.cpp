@@ -99,8 +99,10 @@ namespace {
 
 engine::Routine ExpireAfter(TimeManager::Entry entry)
 {
-    if (entry->realtime) co_await engine::WaitRealSeconds{entry->duration};
-    else co_await engine::WaitSeconds{entry->duration};
+    if (entry->realtime)
+        co_await engine::WaitRealSeconds{entry->duration};
+    else
+        co_await engine::WaitSeconds{entry->duration};
     TimeManager::RemoveTimeEntry(entry);
 }
 

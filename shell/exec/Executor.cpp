@@ -6,8 +6,10 @@ namespace {
 
 engine::Routine Wait(float seconds, bool realtime)
 {
-    if (realtime) co_await engine::WaitRealSeconds{seconds};
-    else co_await engine::WaitSeconds{seconds};
+    if (realtime)
+        co_await engine::WaitRealSeconds{seconds};
+    else
+        co_await engine::WaitSeconds{seconds};
 }
 
 engine::Routine DelayRoutine(float delay, std::function<void()> callback, bool realtime)

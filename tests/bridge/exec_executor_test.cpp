@@ -26,7 +26,8 @@ TEST_F(ExecutorTest, DelayInGameOrRealTime)
         Time::SetTimeScale(c.scale);
         double start = Now();
         double calledAt = -1;
-        executor->Delay(2.0f, [&] { calledAt = Now(); }, c.realtime);
+        executor->Delay(
+            2.0f, [&] { calledAt = Now(); }, c.realtime);
         Seconds(5);
         EXPECT_NEAR(calledAt - start, c.expectedRealSeconds, 1.0 / 60.0 + 1e-9)
             << "scale " << c.scale << (c.realtime ? " real" : " game");

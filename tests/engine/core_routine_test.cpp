@@ -21,8 +21,10 @@ protected:
 Routine WaitThenMark(std::vector<int>& marks, float seconds, bool real)
 {
     marks.push_back(Time::FrameCount());
-    if (real) co_await WaitRealSeconds{seconds};
-    else co_await WaitSeconds{seconds};
+    if (real)
+        co_await WaitRealSeconds{seconds};
+    else
+        co_await WaitSeconds{seconds};
     marks.push_back(Time::FrameCount());
 }
 

@@ -11,10 +11,21 @@ using Tandem::EventType;
 TEST(EventType, NamesAndValuesAsShipped)
 {
     const std::pair<const char*, int> shipped[] = {
-        {"None", 0},          {"GdprChanged", 1},        {"MopubInitialized", 2}, {"IncentivizedAvailabilityChanged", 3},
-        {"AdsAudioStart", 4}, {"AdsAudioFinihs", 5},     {"FirstMoveTutorialCompleted", 6},
-        {"Bootstraped", 12},  {"GoldChanged", 13},       {"AttractionChanged", 14}, {"LevelChanged", 15},
-        {"XpChanged", 16},    {"AttractionEvolved", 17}, {"OpenGate", 18},       {"CloseGate", 19},
+        {"None", 0},
+        {"GdprChanged", 1},
+        {"MopubInitialized", 2},
+        {"IncentivizedAvailabilityChanged", 3},
+        {"AdsAudioStart", 4},
+        {"AdsAudioFinihs", 5},
+        {"FirstMoveTutorialCompleted", 6},
+        {"Bootstraped", 12},
+        {"GoldChanged", 13},
+        {"AttractionChanged", 14},
+        {"LevelChanged", 15},
+        {"XpChanged", 16},
+        {"AttractionEvolved", 17},
+        {"OpenGate", 18},
+        {"CloseGate", 19},
         {"OrnamentInit", 20},
     };
     for (const auto& [name, value] : shipped) {
@@ -29,7 +40,8 @@ TEST(EventType, NamesAndValuesAsShipped)
 
 TEST(EventType, LookupIsExactAndCaseSensitive)
 {
-    for (const char* miss : {"", "bootstraped", "Bootstrapped", "AdsAudioFinish", " GoldChanged", "GoldChanged ", "12", "7"})
+    for (const char* miss :
+         {"", "bootstraped", "Bootstrapped", "AdsAudioFinish", " GoldChanged", "GoldChanged ", "12", "7"})
         EXPECT_FALSE(Tandem::EventTypeFromName(miss).has_value()) << '"' << miss << '"';
 }
 

@@ -24,7 +24,8 @@ protected:
         auto component = std::make_unique<EventListener>();
         component->eventName = name;
         component->handler.AddListener([counter] { ++*counter; });
-        return static_cast<EventListener*>(engine::GameObject::Create("listener")->AddComponentObject(std::move(component)));
+        return static_cast<EventListener*>(
+            engine::GameObject::Create("listener")->AddComponentObject(std::move(component)));
     }
     static int Registered(EventType type)
     {

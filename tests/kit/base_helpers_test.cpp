@@ -76,7 +76,8 @@ TEST(TimeUtilsTest, TicksAreLocalTimeSince1970)
     localtime_r(&now, &local);
     double expected = static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
     EXPECT_NEAR(TimeUtils::CurrentSeconds(), expected, 2.0);
-    EXPECT_EQ(TimeUtils::CurrentTicks() / TimeUtils::TicksPerSecond, static_cast<std::int64_t>(TimeUtils::CurrentSeconds()));
+    EXPECT_EQ(TimeUtils::CurrentTicks() / TimeUtils::TicksPerSecond,
+              static_cast<std::int64_t>(TimeUtils::CurrentSeconds()));
 }
 
 using WaitTest = testsupport::EngineTest;

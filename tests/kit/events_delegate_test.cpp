@@ -30,7 +30,8 @@ TEST(CorvidDelegate, EqualExactlyWhenSameFunctionOnSameReceiver)
     } cases[] = {
         {"same member, same receiver", Callback::Bind<&Counter::Add>(&a), Callback::Bind<&Counter::Add>(&a), true},
         {"same member, other receiver", Callback::Bind<&Counter::Add>(&a), Callback::Bind<&Counter::Add>(&b), false},
-        {"other member, same receiver", Callback::Bind<&Counter::Add>(&a), Callback::Bind<&Counter::Subtract>(&a), false},
+        {"other member, same receiver", Callback::Bind<&Counter::Add>(&a), Callback::Bind<&Counter::Subtract>(&a),
+         false},
         {"same free function", Callback(&FreeA), Callback(&FreeA), true},
         {"other free function", Callback(&FreeA), Callback(&FreeB), false},
         {"free function and member", Callback(&FreeA), Callback::Bind<&Counter::Add>(&a), false},

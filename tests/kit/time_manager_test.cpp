@@ -64,7 +64,9 @@ TEST_F(TimeManagerTest, RemovingByIdentifierLeavesOthersAndCallsBack)
 {
     int removed = 0;
     TimeManager::Change(2.0f, -1, false, false, "game")->OnRemove([&] { ++removed; });
-    TimeManager::Change(3.0f, -1, false, false, "ui")->OnRemove([&] { ++removed; }).OnRemove([&] { removed += 10; }, true);
+    TimeManager::Change(3.0f, -1, false, false, "ui")
+        ->OnRemove([&] { ++removed; })
+        .OnRemove([&] { removed += 10; }, true);
     TimeManager::RemoveTimeEntries("nothing");
     EXPECT_FLOAT_EQ(Time::TimeScale(), 6.0f);
     TimeManager::RemoveTimeEntries("game");

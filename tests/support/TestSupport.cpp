@@ -16,8 +16,7 @@ std::string MakeTempDir(const std::string& prefix)
     return made ? std::string(made) : pattern;
 }
 
-EngineTest::EngineTest()
-    : capture(std::make_unique<engine::ScopedLogCapture>()), dataDir(MakeTempDir("lanedash-test"))
+EngineTest::EngineTest() : capture(std::make_unique<engine::ScopedLogCapture>()), dataDir(MakeTempDir("lanedash-test"))
 {
     engine::Application::SetDataDirectory(dataDir);
     engine::Application::SetHeadless(true);
