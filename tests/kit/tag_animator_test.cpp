@@ -22,7 +22,11 @@ protected:
         renderer = go->AddComponent<SpriteRenderer>();
         animated = go->AddComponent<Animated>();
         animator = go->AddComponent<TagAnimator>();
-        for (const char* name : {"a", "b", "c"}) sprites.push_back(std::make_shared<Sprite>(Sprite{name}));
+        for (const char* name : {"a", "b", "c"}) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = name;
+            sprites.push_back(sprite);
+        }
         animator->animations.push_back({"blink", sprites});
         animator->animations.push_back({"still", {sprites[0]}});
         animator->animations.push_back({"empty", {}});
