@@ -289,7 +289,7 @@ void Engine::FreeComponent(Component* component)
     if (component->awoken) Guarded(component, "OnDestroy", [&] { component->OnDestroy(); });
     std::erase(pendingStarts, component);
     std::erase(destroyQueue, static_cast<Object*>(component));
-    go->RemoveDestroyedComponents();
+    go->RemoveComponent(component);
 }
 
 void Engine::FreeGameObject(GameObject* go)

@@ -92,11 +92,11 @@ void GameObject::MoveToScene(Scene* target)
     for (Transform* child : transform->Children()) child->GetGameObject()->MoveToScene(target);
 }
 
-void GameObject::RemoveDestroyedComponents()
+void GameObject::RemoveComponent(Component* component)
 {
-    components.erase(std::remove_if(components.begin(), components.end(),
-                                    [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); }),
-                     components.end());
+    // Only this one: others may be dead too because the whole object is on its way out, and the
+    // object's own teardown still needs them.
+    std::erase_if(components, [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
 }
 
 } // namespace engine

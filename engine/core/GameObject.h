@@ -103,7 +103,7 @@ private:
     /// Recomputes activeInHierarchy from the parent and tells the components (and children).
     void RefreshActive();
     void MoveToScene(Scene* target);
-    void RemoveDestroyedComponents();
+    void RemoveComponent(Component* component);
 
     std::string name;
     std::string tag = "Untagged";

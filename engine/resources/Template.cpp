@@ -1,0 +1,330 @@
+#include "engine/resources/Template.h"
+
+#include <initializer_list>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/resources/AssetLoading.h"
+
+namespace engine {
+
+REFLECT_TYPE(Template) {}
+
+namespace {
+
+constexpr std::size_t MaxRefLength = 64;
+constexpr std::size_t MaxObjectNameLength = 256;
+
+bool ObjectHas(const TemplateObject& object, const TypeInfo* type)
+{
+    if (object.instanceOf) return object.instanceOf->RootHasComponent(type);
+    if (TypeOf<Transform>()->IsA(type)) return true;
+    for (const TemplateComponent& c : object.components)
+        if (c.type->IsA(type)) return true;
+    return false;
+}
+
+struct RefDecl {
+    const TemplateObject* object;
+    const TemplateComponent* component; // none: the object itself
+};
+
+/// Checks references against what the file declares; no object exists while a template loads.
+class CheckContext : public AssetContext {
+public:
+    std::unordered_map<std::string, RefDecl> refs;
+
+    bool Checking() const override { return true; }
+
+    const TypeInfo* ResolveObject(const std::string& id, const TypeInfo* wanted, Object*&) override
+    {
+        auto it = refs.find(id);
+        if (it == refs.end()) Fail("unknown reference '" + id + "'");
+        const RefDecl& declared = it->second;
+        const TypeInfo* gameObject = TypeOf<GameObject>();
+        if (declared.component) {
+            const TypeInfo* type = declared.component->type;
+            if (!wanted || type->IsA(wanted) || wanted == gameObject) return type;
+            Fail("reference '" + id + "' is a " + type->Name() + ", not a " + wanted->Name());
+        }
+        if (!wanted || gameObject->IsA(wanted)) return gameObject;
+        if (ObjectHas(*declared.object, wanted)) return wanted;
+        Fail("reference '" + id + "' (object " + declared.object->path + ") has no " + wanted->Name());
+    }
+};
+
+void RequireKeys(const Json& json, LoadContext& context, std::initializer_list<const char*> allowed, const char* what)
+{
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        bool known = false;
+        for (const char* key : allowed) known = known || it.key() == key;
+        if (!known) context.Fail("unknown key '" + it.key() + "' in " + what);
+    }
+}
+
+std::string ReadRefDeclaration(const Json& json, LoadContext& context)
+{
+    LoadContext::Scope scope(context, "ref");
+    std::string id = reflect_detail::ReadString(json, context);
+    if (id.empty() || id.size() > MaxRefLength)
+        context.Fail("a ref id is 1 to " + std::to_string(MaxRefLength) + " characters");
+    return id;
+}
+
+/// The label an entry gets in object paths, known before the entry is read.
+std::string PathLabel(const Json& entry)
+{
+    if (entry.is_object()) {
+        if (auto it = entry.find("name"); it != entry.end() && it->is_string()) return it->get<std::string>();
+        if (auto it = entry.find("template"); it != entry.end() && it->is_string()) {
+            std::string name = it->get<std::string>();
+            return name.substr(name.rfind('/') + 1); // "Templates/Wheel" is labelled "Wheel"
+        }
+    }
+    return "GameObject";
+}
+
+/// Paths of a list of sibling entries: "Wheel" when the name is unique, "Wheel[1]" for the second
+/// of several.
+std::vector<std::string> SiblingPaths(const Json& entries, const std::string& parentPath)
+{
+    std::vector<std::string> labels;
+    for (const Json& entry : entries) labels.push_back(PathLabel(entry));
+    std::vector<std::string> paths;
+    std::unordered_map<std::string, int> seen;
+    for (const std::string& label : labels) {
+        int total = 0;
+        for (const std::string& other : labels) total += other == label ? 1 : 0;
+        std::string path = (parentPath.empty() ? "" : parentPath + "/") + label;
+        if (total > 1) path += "[" + std::to_string(seen[label]++) + "]";
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+bool Template::RootHasComponent(const TypeInfo* type) const
+{
+    return !type || type == TypeOf<GameObject>() || ObjectHas(Root(), type);
+}
+
+/// Turns a parsed file into the object tree, then checks every field value against the registry.
+class TemplateReader {
+public:
+    TemplateReader(Template& target, CheckContext& context) : target(target), context(context) {}
+
+    void ReadStructure()
+    {
+        const Json& document = target.document;
+        context.SetFile(target.name + ".json");
+        if (!document.is_object()) context.Fail("expected an object at the top, got " + DescribeJson(document));
+        if (target.scene) {
+            RequireKeys(document, context, {"objects"}, "a scene");
+            auto objects = document.find("objects");
+            if (objects == document.end() || !objects->is_array()) context.Fail("a scene is {\"objects\": [ ... ]}");
+            std::vector<std::string> paths = SiblingPaths(*objects, "");
+            for (std::size_t i = 0; i < objects->size(); ++i)
+                target.roots.push_back(ReadObject((*objects)[i], paths[i], 1, true));
+        } else {
+            RequireKeys(document, context, {"root"}, "a template");
+            auto root = document.find("root");
+            if (root == document.end()) context.Fail("a template is {\"root\": { ... }}");
+            target.roots.push_back(ReadObject(*root, PathLabel(*root), 1, false));
+        }
+        for (const TemplateObject& root : target.roots) CollectRefs(root);
+    }
+
+    void CheckValues()
+    {
+        for (const TemplateObject& root : target.roots) CheckValues(root);
+    }
+
+private:
+    TemplateObject ReadObject(const Json& json, const std::string& path, int depth, bool sceneRoot)
+    {
+        context.SetObjectPath(path);
+        context.SetFieldRoot("");
+        if (depth > MaxTemplateDepth)
+            context.Fail("objects are nested deeper than " + std::to_string(MaxTemplateDepth) + " levels");
+        if (!json.is_object()) context.Fail("expected an object, got " + DescribeJson(json));
+        RequireKeys(json, context,
+                    {"name", "ref", "active", "layer", "tag", "transform", "components", "children", "template",
+                     "dontDestroyOnLoad"},
+                    "an object");
+        TemplateObject object;
+        object.path = path;
+        using namespace reflect_detail;
+        if (auto it = json.find("name"); it != json.end()) {
+            LoadContext::Scope scope(context, "name");
+            object.name = ReadString(*it, context);
+            if (object.name.size() > MaxObjectNameLength) context.Fail("the name is too long");
+            object.overrides |= TemplateObject::Name;
+        }
+        if (auto it = json.find("ref"); it != json.end()) object.ref = ReadRefDeclaration(*it, context);
+        if (auto it = json.find("active"); it != json.end()) {
+            LoadContext::Scope scope(context, "active");
+            object.active = ReadBool(*it, context);
+            object.overrides |= TemplateObject::Active;
+        }
+        if (auto it = json.find("layer"); it != json.end()) {
+            LoadContext::Scope scope(context, "layer");
+            object.layer = static_cast<int>(ReadInteger(*it, context, 0, 31));
+            object.overrides |= TemplateObject::Layer;
+        }
+        if (auto it = json.find("tag"); it != json.end()) {
+            LoadContext::Scope scope(context, "tag");
+            object.tag = ReadString(*it, context);
+            object.overrides |= TemplateObject::Tag;
+        }
+        if (auto it = json.find("transform"); it != json.end()) ReadTransform(*it, object);
+        if (auto it = json.find("dontDestroyOnLoad"); it != json.end()) {
+            LoadContext::Scope scope(context, "dontDestroyOnLoad");
+            if (!sceneRoot) context.Fail("only the root objects of a scene can be persistent");
+            object.persistent = ReadBool(*it, context);
+        }
+        if (auto it = json.find("template"); it != json.end()) {
+            LoadContext::Scope scope(context, "template");
+            if (json.contains("components") || json.contains("children"))
+                context.Fail("an instance of a template takes no components or children of its own");
+            object.instanceOf = context.ResolveTemplate(ReadString(*it, context), nullptr);
+            return object;
+        }
+        if (auto it = json.find("components"); it != json.end()) {
+            if (!it->is_array()) {
+                LoadContext::Scope scope(context, "components");
+                context.Fail("expected a list of components, got " + DescribeJson(*it));
+            }
+            for (std::size_t i = 0; i < it->size(); ++i) object.components.push_back(ReadComponent((*it)[i], i));
+        }
+        if (auto it = json.find("children"); it != json.end()) {
+            if (!it->is_array()) {
+                LoadContext::Scope scope(context, "children");
+                context.Fail("expected a list of objects, got " + DescribeJson(*it));
+            }
+            std::vector<std::string> paths = SiblingPaths(*it, path);
+            for (std::size_t i = 0; i < it->size(); ++i)
+                object.children.push_back(ReadObject((*it)[i], paths[i], depth + 1, false));
+        }
+        return object;
+    }
+
+    void ReadTransform(const Json& json, TemplateObject& object)
+    {
+        LoadContext::Scope scope(context, "transform");
+        if (!json.is_object())
+            context.Fail("expected {\"position\", \"rotation\", \"scale\"}, got " + DescribeJson(json));
+        RequireKeys(json, context, {"position", "rotation", "scale"}, "a transform");
+        using namespace reflect_detail;
+        if (auto it = json.find("position"); it != json.end()) {
+            LoadContext::Scope inner(context, "position");
+            object.position = ReadVector3(*it, context);
+            object.overrides |= TemplateObject::Position;
+        }
+        if (auto it = json.find("rotation"); it != json.end()) {
+            LoadContext::Scope inner(context, "rotation");
+            object.rotation = ReadRotation(*it, context);
+            object.overrides |= TemplateObject::Rotation;
+        }
+        if (auto it = json.find("scale"); it != json.end()) {
+            LoadContext::Scope inner(context, "scale");
+            object.scale = ReadVector3(*it, context);
+            object.overrides |= TemplateObject::Scale;
+        }
+    }
+
+    TemplateComponent ReadComponent(const Json& json, std::size_t index)
+    {
+        context.SetFieldRoot("components[" + std::to_string(index) + "]");
+        if (!json.is_object()) context.Fail("expected a component {\"type\", \"fields\"}, got " + DescribeJson(json));
+        RequireKeys(json, context, {"type", "ref", "enabled", "fields"}, "a component");
+        TemplateComponent component;
+        {
+            LoadContext::Scope scope(context, "type");
+            auto it = json.find("type");
+            if (it == json.end()) context.Fail("a component needs a \"type\"");
+            std::string typeName = reflect_detail::ReadString(*it, context);
+            const TypeInfo* type = Registry::Instance().Find(typeName);
+            if (!type) context.Fail("unknown component type '" + typeName + "'");
+            if (!type->IsComponent()) context.Fail(typeName + " is not a component");
+            if (type == TypeOf<Transform>())
+                context.Fail("the transform is set with \"transform\", not as a component");
+            if (!type->CanCreate())
+                context.Fail(typeName + " cannot be created (abstract, or no public default constructor)");
+            component.type = type;
+        }
+        if (auto it = json.find("ref"); it != json.end()) component.ref = ReadRefDeclaration(*it, context);
+        if (auto it = json.find("enabled"); it != json.end()) {
+            LoadContext::Scope scope(context, "enabled");
+            component.enabled = reflect_detail::ReadBool(*it, context);
+        }
+        if (auto it = json.find("fields"); it != json.end()) {
+            if (!it->is_object()) {
+                LoadContext::Scope scope(context, "fields");
+                context.Fail("expected an object of field values, got " + DescribeJson(*it));
+            }
+            context.SetFieldRoot(component.type->Name());
+            for (auto field = it->begin(); field != it->end(); ++field) {
+                LoadContext::Scope scope(context, field.key());
+                const MemberInfo* member = component.type->FindMember(field.key());
+                if (!member || member->IsStatic() || !member->CanWrite())
+                    context.Fail(component.type->Name() + " has no field or settable property '" + field.key() + "'");
+                component.values.push_back({member, &field.value()});
+            }
+        }
+        return component;
+    }
+
+    void Declare(const std::string& id, RefDecl declaration, const std::string& path)
+    {
+        if (id.empty()) return;
+        if (!context.refs.emplace(id, declaration).second) {
+            context.SetObjectPath(path);
+            context.SetFieldRoot("ref");
+            context.Fail("the ref id '" + id + "' is declared twice in this file");
+        }
+    }
+
+    void CollectRefs(const TemplateObject& object)
+    {
+        Declare(object.ref, {&object, nullptr}, object.path);
+        for (const TemplateComponent& component : object.components)
+            Declare(component.ref, {&object, &component}, object.path);
+        for (const TemplateObject& child : object.children) CollectRefs(child);
+    }
+
+    void CheckValues(const TemplateObject& object)
+    {
+        for (const TemplateComponent& component : object.components) {
+            context.SetObjectPath(object.path);
+            for (const auto& value : component.values) {
+                context.SetFieldRoot(component.type->Name());
+                LoadContext::Scope scope(context, value.member->Name());
+                value.member->CheckJson(*value.json, context);
+            }
+        }
+        for (const TemplateObject& child : object.children) CheckValues(child);
+    }
+
+    Template& target;
+    CheckContext& context;
+};
+
+std::shared_ptr<const Template>
+Template::Read(const std::string& name, Json document, bool scene,
+               const std::function<void(const std::shared_ptr<const Template>&)>& structureRead)
+{
+    std::shared_ptr<Template> result(new Template());
+    result->name = name;
+    result->scene = scene;
+    result->document = std::move(document);
+    CheckContext context;
+    TemplateReader reader(*result, context);
+    reader.ReadStructure();
+    if (structureRead) structureRead(result);
+    reader.CheckValues();
+    return result;
+}
+
+} // namespace engine
