@@ -44,6 +44,7 @@ function(lanedash_tests target)
   endif()
   add_executable(${target} ${sources})
   lanedash_whole_archive(deps ${T_DEPS})
-  target_link_libraries(${target} PRIVATE ${deps} lanedash_testsupport GTest::gmock GTest::gtest_main)
+  # The test support library goes first: it needs the engine, which then follows it once.
+  target_link_libraries(${target} PRIVATE lanedash_testsupport ${deps} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LANEDASH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
