@@ -10,7 +10,7 @@ template <typename T> class SingletonMono : public engine::Component {
 public:
     static T* Current()
     {
-        if (T* cached = instance.Get()) return cached;
+        if (SingletonMono* cached = instance.Get()) return static_cast<T*>(cached);
         if (!engine::Engine::HasCurrent()) return nullptr;
         engine::Engine& e = engine::Engine::Current();
         T* found = e.FindObjectOfType<T>();
@@ -24,10 +24,10 @@ public:
 protected:
     /// Registers at creation. The cache is a weak handle: once the registered instance is destroyed
     /// it reads as none, while destroying any other instance leaves it alone.
-    SingletonMono() { instance = static_cast<T*>(this); }
+    SingletonMono() { instance = this; } // the T part is not built yet: cast when read
 
 private:
-    static inline engine::Ref<T> instance;
+    static inline engine::Ref<SingletonMono> instance;
 };
 
 } // namespace Corvid

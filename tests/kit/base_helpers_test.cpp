@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
 
 #include "kit/base/GUIDAttribute.h"
 #include "kit/base/ObjectExtensions.h"
@@ -65,7 +64,12 @@ TEST(GuidTest, LowerCase8_4_4_4_12AndDistinct)
 {
     std::string a = GUIDAttribute::Generate();
     std::string b = GUIDAttribute::Generate();
-    EXPECT_TRUE(std::regex_match(a, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << a;
+    ASSERT_EQ(a.size(), 36u) << a;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        bool hex = (a[i] >= '0' && a[i] <= '9') || (a[i] >= 'a' && a[i] <= 'f');
+        EXPECT_TRUE(dash ? a[i] == '-' : hex) << a << " at " << i;
+    }
     EXPECT_NE(a, b);
 }
 
