@@ -142,7 +142,7 @@ Color ReadColor(const Json& json, LoadContext& context)
 
 Quaternion ReadRotation(const Json& json, LoadContext& context)
 {
-    float v[3];
+    float v[3] = {0.0f, 0.0f, 0.0f};
     if (!json.is_array() || !ReadComponents(json, context, {"x", "y", "z"}, v))
         context.Fail("expected Euler angles in degrees [x, y, z], got " + DescribeJson(json));
     return Quaternion::Euler(v[0], v[1], v[2]);

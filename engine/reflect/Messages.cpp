@@ -28,7 +28,12 @@ int SendMessage(GameObject* target, const std::string& method, const Value& argu
         if (info->Invoke(instance, argument, nullptr, &error))
             ++called;
         else
-            Log::Warning("SendMessage " + method + " to " + target->Name() + ": " + error);
+            Log::Warning(std::string("SendMessage ")
+                             .append(method)
+                             .append(" to ")
+                             .append(target->Name())
+                             .append(": ")
+                             .append(error));
     }
     if (called == 0) Log::Warning("SendMessage " + method + " has no receiver on " + target->Name() + "!");
     return called;

@@ -28,12 +28,12 @@ namespace reflect_detail {
 
 template <typename F> struct MethodTraits;
 #define ENGINE_REFLECT_METHOD_TRAITS(QUALIFIERS)                                                                       \
-    template <typename R, typename C> struct MethodTraits<R (C::*)() QUALIFIERS> {                                     \
+    template <typename R, typename C> struct MethodTraits<R (C::*)() QUALIFIERS> { /* NOLINT */                        \
         using Class = C;                                                                                               \
         using Result = R;                                                                                              \
         using Argument = void;                                                                                         \
     };                                                                                                                 \
-    template <typename R, typename C, typename A> struct MethodTraits<R (C::*)(A) QUALIFIERS> {                        \
+    template <typename R, typename C, typename A> struct MethodTraits<R (C::*)(A) QUALIFIERS> { /* NOLINT */           \
         using Class = C;                                                                                               \
         using Result = R;                                                                                              \
         using Argument = A;                                                                                            \

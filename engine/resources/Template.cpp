@@ -96,7 +96,7 @@ std::vector<std::string> SiblingPaths(const Json& entries, const std::string& pa
     for (const std::string& label : labels) {
         int total = 0;
         for (const std::string& other : labels) total += other == label ? 1 : 0;
-        std::string path = (parentPath.empty() ? "" : parentPath + "/") + label;
+        std::string path = parentPath.empty() ? label : std::string(parentPath).append("/").append(label);
         if (total > 1) path += "[" + std::to_string(seen[label]++) + "]";
         paths.push_back(path);
     }

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/EngineSystem.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class Engine;
+
+/// The two mixes the player sets apart: music and sound effects.
+enum class AudioBus { Music, Effects };
+
+/// One playing sound; 0 is none.
+using VoiceId = std::uint64_t;
+
+/// Plays clips through SDL2_mixer and keeps the built-in sounds (BuiltInSounds), which it
+/// synthesises when it is made. Headless runs, and runs where no audio device opens, play in
+/// silence: every call works the same and a voice counts as playing for its clip's length (or until
+/// stopped, when it loops), measured on the engine's clock.
+///
+/// Made on first use per engine (AudioSystem::Current); it opens the device then and closes it when
+/// the next engine replaces it or the process ends.
+class AudioSystem final : public EngineSystem {
+public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// The current engine's system, made on first use; none (with an error) without an engine.
+    static AudioSystem* Current();
+    /// Closes the device and drops the system; the app calls it before shutting SDL down.
+    static void Shutdown();
+
+    /// A device is open and sounds are heard.
+    bool DeviceOpen() const { return deviceOpen; }
+
+    /// The clip with that name, or none (with a warning).
+    std::shared_ptr<const AudioClip> Clip(const std::string& name) const;
+    /// Adds a clip, replacing one of the same name.
+    void AddClip(std::shared_ptr<const AudioClip> clip);
+    std::vector<std::string> ClipNames() const;
+
+    /// Starts a clip; none for no clip. `volume` is 0 to 1, before the bus volume.
+    VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, AudioBus bus, bool loop);
+    void Stop(VoiceId voice);
+    void StopAll();
+    bool IsPlaying(VoiceId voice) const;
+    void SetVoiceVolume(VoiceId voice, float volume);
+
+    float Volume(AudioBus bus) const;
+    void SetVolume(AudioBus bus, float volume);
+    bool Muted(AudioBus bus) const;
+    void SetMuted(AudioBus bus, bool muted);
+    /// Silences both buses without touching their own settings.
+    bool MasterMuted() const { return masterMuted; }
+    void SetMasterMuted(bool muted);
+
+    /// Forgets voices that have finished.
+    void Update() override;
+
+private:
+    struct Voice {
+        VoiceId id;
+        std::shared_ptr<const AudioClip> clip;
+        float volume;
+        AudioBus bus;
+        bool loop;
+        double startedAt;
+        int channel; // the mixer's channel, -1 when silent or taken over by a later voice
+    };
+    struct Bus {
+        float volume = 1.0f;
+        bool muted = false;
+    };
+
+    void OpenDevice();
+    void CloseDevice();
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    bool Finished(const Voice& voice, double now) const;
+    Voice* Find(VoiceId id);
+    const Voice* Find(VoiceId id) const;
+    Bus& BusOf(AudioBus bus) { return bus == AudioBus::Music ? music : effects; }
+    const Bus& BusOf(AudioBus bus) const { return bus == AudioBus::Music ? music : effects; }
+    void ApplyVolume(const Voice& voice) const;
+    void ApplyVolumes() const;
+
+    std::uint64_t engineId;
+    bool deviceOpen = false;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+    // Device sounds by clip; the clip is held so its address is never reused while its sound lives.
+    std::map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, Mix_Chunk*>> chunks;
+    std::vector<Voice> voices;
+    VoiceId lastVoice = 0;
+    Bus music, effects;
+    bool masterMuted = false;
+};
+
+} // namespace engine
