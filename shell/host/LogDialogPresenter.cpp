@@ -1,0 +1,66 @@
+#include "shell/host/LogDialogPresenter.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+#include "shell/host/HostMessages.h"
+
+LogDialogPresenter::~LogDialogPresenter()
+{
+    if (engineId && engine::Engine::HasCurrent() && engine::Engine::Current().Id() == *engineId)
+        engine::Engine::Current().RemoveSystem(this);
+}
+
+void LogDialogPresenter::ShowToast(const std::string& message) { engine::Log::Info("Toast: " + message); }
+
+std::optional<int> LogDialogPresenter::AnswerFor(const DialogRequest& dialog) const
+{
+    auto shown = [&](int button) { return button >= 0 && button < 3 && dialog.buttons[button].has_value(); };
+    if (headlessButton && shown(*headlessButton)) return headlessButton;
+    if (shown(1)) return 1;
+    for (int button = 2; button >= 0; --button)
+        if (shown(button)) return button;
+    return std::nullopt;
+}
+
+void LogDialogPresenter::ShowDialog(const DialogRequest& dialog)
+{
+    std::string buttons;
+    for (int i = 0; i < 3; ++i)
+        if (dialog.buttons[i])
+            buttons += (buttons.empty() ? "" : " | ") + std::to_string(i) + ": " + *dialog.buttons[i];
+    engine::Log::Info("Dialog: " + dialog.title + " - " + dialog.message + " [" + buttons + "]");
+    if (!engine::Application::IsHeadless()) return;
+
+    std::optional<int> answer = AnswerFor(dialog);
+    if (!answer) {
+        engine::Log::Warning("Dialog: no button to answer with; it stays open");
+        return;
+    }
+    if (!engine::Engine::HasCurrent()) {
+        engine::Log::Warning("Dialog: no engine is running to answer it on the next frame");
+        return;
+    }
+    engine::Engine& running = engine::Engine::Current();
+    if (engineId != running.Id()) {
+        pending.clear(); // answers owed to an engine that is gone
+        engineId = running.Id();
+    }
+    running.AddSystem(this);
+    pending.push_back({*answer, engine::Time::FrameCount()});
+}
+
+void LogDialogPresenter::BeginFrame()
+{
+    // Answers go out in the frame after the dialog was shown, never in the same one. The due ones
+    // are taken out first because an answer may show the next dialog.
+    std::vector<PendingAnswer> due;
+    std::vector<PendingAnswer> later;
+    for (const PendingAnswer& p : pending) (p.shownInFrame < engine::Time::FrameCount() ? due : later).push_back(p);
+    pending = std::move(later);
+    for (const PendingAnswer& p : due) {
+        engine::Log::Info("Dialog: headless answer " + std::to_string(p.button));
+        HostMessages::SendDialogAnswer(p.button);
+    }
+}
