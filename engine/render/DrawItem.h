@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+/// One mesh to draw with one surface, as renderers hand them to the back end.
+struct DrawItem {
+    MeshPtr mesh;
+    Matrix4x4 model;
+    SurfaceValues surface;
+    Vector4 uvRect{0, 0, 1, 1}; // offset (x, y) and scale (z, w) applied to the mesh's uv
+    bool castShadows = false;
+    bool receiveShadows = false;
+    bool twoSided = false;
+    Vector3 sortPoint;      // where the draw counts as being when sorting blended ones
+    float viewDepth = 0.0f; // filled by the render system: sortPoint's distance along the camera's forward
+
+    /// Blended surfaces draw after the opaque ones, back to front, without writing depth.
+    bool Blended() const
+    {
+        return surface.shader == ShaderKind::Transparent || surface.fade < 1.0f || surface.color.a < 1.0f;
+    }
+};
+
+using DrawQueue = std::vector<DrawItem>;
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine::glsl {
+
+// Shader bodies for the OpenGL back end. They use only what GLSL ES 3.00 has as well, so the phone
+// build differs in the version line alone ("#version 300 es" plus default precisions).
+extern const char* const Version;
+extern const char* const MeshVertex;
+extern const char* const MeshFragment;
+extern const char* const ShadowVertex;
+extern const char* const ShadowFragment;
+extern const char* const SkyVertex;
+extern const char* const SkyFragment;
+extern const char* const OverlayVertex;
+extern const char* const OverlayFragment;
+
+} // namespace engine::glsl

@@ -1,0 +1,34 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Bounds MeshRenderer::WorldBounds() const
+{
+    const Transform* t = GetTransform();
+    if (!mesh) return Bounds(t->Position(), Vector3::Zero());
+    // Recomputed only when the object or the mesh changed: this runs for every renderer each frame.
+    if (cachedTransform != t->Version() || cachedMeshPtr != mesh.get() || cachedMesh != mesh->Version()) {
+        cachedBounds = mesh->LocalBounds().Transformed(t->LocalToWorldMatrix());
+        cachedTransform = t->Version();
+        cachedMeshPtr = mesh.get();
+        cachedMesh = mesh->Version();
+    }
+    return cachedBounds;
+}
+
+void MeshRenderer::CollectDraws(const Camera&, DrawQueue& out)
+{
+    if (!mesh) return;
+    DrawItem item;
+    item.mesh = mesh;
+    item.model = GetTransform()->LocalToWorldMatrix();
+    item.sortPoint = WorldBounds().center;
+    item.surface = SurfaceValues::Resolve(material.get(), block.IsEmpty() ? nullptr : &block);
+    item.castShadows = CastShadows();
+    item.receiveShadows = ReceiveShadows();
+    out.push_back(std::move(item));
+}
+
+} // namespace engine

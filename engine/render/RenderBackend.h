@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+/// A camera's pose and image as the back end needs them.
+struct CameraView {
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    Vector3 position;
+    Vector3 forward;
+    float fieldOfView = 60.0f;
+    float aspect = 1.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color clearColor;
+    Color skyTop;
+    Color skyBottom;
+
+    static CameraView Of(const Camera& camera);
+};
+
+/// The sun as the back end needs it (none: only the ambient light).
+struct LightView {
+    bool present = false;
+    Vector3 direction{0, -1, 0};  // the way light travels
+    Color color = Color::White(); // intensity included
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 0.0f;
+};
+
+/// Where frames go. The render system does cameras, bounds, visibility and the after-render hooks
+/// the same way for every back end; a back end only draws.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    /// False for the headless back end: nothing is drawn and nothing can be read back.
+    virtual bool HasGraphics() const = 0;
+    /// Draws one camera's items into `target` (none: the screen). `casters` fill the shadow map.
+    virtual void DrawCamera(const CameraView& camera, RenderTexture* target, DrawQueue& items, const LightView& light,
+                            const DrawQueue& casters) = 0;
+    /// Screen-space triangles in pixels of `target` (none: the screen), in order.
+    virtual void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) = 0;
+    virtual void Clear(RenderTexture* target, Color color) = 0;
+    /// Copies `source` onto `destination` (none: the screen), stretched to fit.
+    virtual bool Blit(const RenderTexture& source, RenderTexture* destination) = 0;
+    /// 3 bytes a pixel, rows bottom first.
+    virtual bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) = 0;
+    virtual bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
+    /// Shows the finished frame.
+    virtual void Present() = 0;
+};
+
+/// Headless: draws nothing; reading back answers an error.
+class NullBackend final : public RenderBackend {
+public:
+    bool HasGraphics() const override { return false; }
+    void DrawCamera(const CameraView&, RenderTexture*, DrawQueue&, const LightView&, const DrawQueue&) override {}
+    void DrawBatches(const std::vector<DrawBatch2D>&, RenderTexture*) override {}
+    void Clear(RenderTexture*, Color) override {}
+    bool Blit(const RenderTexture&, RenderTexture*) override { return false; }
+    bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) override;
+    bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
+    void Present() override {}
+};
+
+} // namespace engine

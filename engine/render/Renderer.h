@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/DrawItem.h"
+
+namespace engine {
+
+class Camera;
+
+/// Base of everything drawn in the world. Knows its world bounds and whether any enabled camera
+/// sees them; on a change the render pass tells every component of the object
+/// (OnBecameVisible / OnBecameInvisible), headless too.
+class Renderer : public Component {
+public:
+    const char* TypeName() const override { return "Renderer"; }
+
+    /// Seen by an enabled camera in the last render pass (false before the first).
+    bool IsVisible() const { return visible; }
+    virtual Bounds WorldBounds() const = 0;
+
+    bool CastShadows() const { return castShadows; }
+    void SetCastShadows(bool value) { castShadows = value; }
+    bool ReceiveShadows() const { return receiveShadows; }
+    void SetReceiveShadows(bool value) { receiveShadows = value; }
+
+    /// Adds what this renderer draws as seen from `camera` (camera-facing shapes turn to it).
+    virtual void CollectDraws(const Camera& camera, DrawQueue& out) = 0;
+
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    friend class RenderSystem;
+    bool visible = false;
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
+} // namespace engine

@@ -1,0 +1,232 @@
+// Rendered checks: they need a display (DISPLAY set, e.g. under xvfb-run) and skip without one.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const std::vector<std::uint8_t>& rgb, int width, int x, int y)
+{
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+void ExpectColor(Rgb actual, Rgb expected, int tolerance, const std::string& what)
+{
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+/// Records the images a camera hands its object after rendering.
+class ImageTaker : public Component {
+public:
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override
+    {
+        ++calls;
+        sourceWidth = source ? source->Width() : 0;
+        toScreen = destination == nullptr;
+        if (source) source->ReadPixels(seen);
+    }
+    int calls = 0;
+    int sourceWidth = 0;
+    bool toScreen = false;
+    std::vector<std::uint8_t> seen;
+};
+
+class RenderedTest : public testsupport::EngineTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            windowOpen = RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
+    }
+    static void TearDownTestSuite()
+    {
+        RenderSystem::UseHeadless();
+        windowOpen = false;
+    }
+
+    void SetUp() override
+    {
+        if (!windowOpen)
+            GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\" to draw for real";
+        RenderSettings::Reset();
+    }
+
+    /// A camera 6 units behind the origin with a sky gradient, a sun from above and behind, and a
+    /// red box at the origin.
+    Camera* MakeScene(const RenderTexturePtr& target)
+    {
+        GameObject* camObject = GameObject::Create("Camera");
+        camObject->GetTransform()->SetPosition({0, 0, -6});
+        Camera* cam = camObject->AddComponent<Camera>();
+        cam->SetSkyGradient(Color(0.2f, 0.4f, 0.8f), Color(0.9f, 0.9f, 0.9f));
+        cam->SetTargetTexture(target);
+        GameObject* sun = GameObject::Create("Sun");
+        sun->GetTransform()->SetEulerAngles({30, 20, 0});
+        sun->AddComponent<Light>()->SetIntensity(1.0f);
+        GameObject* box = GameObject::Create("Box");
+        auto* r = box->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Box({2, 2, 2}));
+        r->SetSharedMaterial(Material::Create(ShaderKind::Lit, Color(0.8f, 0.1f, 0.1f)));
+        return cam;
+    }
+
+    static bool windowOpen;
+};
+
+bool RenderedTest::windowOpen = false;
+
+TEST_F(RenderedTest, SkyAtTheTopAndALitBoxInTheMiddle)
+{
+    auto target = std::make_shared<RenderTexture>(96, 128);
+    Camera* cam = MakeScene(target);
+    Light::Main()->SetShadows(LightShadows::None);
+    cam->SetSkyGradient(Color::Black(), Color::Black());
+    Frames(1);
+    // The next frame starts from the GL state this one left behind.
+    cam->SetSkyGradient(Color(0.2f, 0.4f, 0.8f), Color(0.9f, 0.9f, 0.9f));
+    Frames(1);
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    ASSERT_EQ(rgb.size(), 96u * 128u * 3u);
+    // Rows bottom first: the last row is the top of the image.
+    ExpectColor(PixelAt(rgb, 96, 48, 127), {51, 102, 204}, 6, "sky top colour");
+    ExpectColor(PixelAt(rgb, 96, 48, 0), {229, 229, 229}, 6, "sky bottom colour");
+    const Rgb centre = PixelAt(rgb, 96, 48, 64);
+    EXPECT_GT(centre.r, 120) << "lit red front face";
+    EXPECT_LT(centre.g, 60);
+    EXPECT_LT(centre.b, 60);
+}
+
+TEST_F(RenderedTest, FacesTowardsTheSunAreBrighterAndTheBoxShadowsTheGround)
+{
+    auto target = std::make_shared<RenderTexture>(128, 128);
+    Camera* cam = MakeScene(target);
+    cam->GetTransform()->SetPosition({0, 6, -6});
+    cam->GetTransform()->SetEulerAngles({45, 0, 0});
+    // From high up on the left: the box's shadow falls on the ground to its right.
+    Light::Main()->GetTransform()->SetEulerAngles({60, 90, 0});
+    Light::Main()->SetShadowStrength(1.0f);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    auto* floor = ground->AddComponent<MeshRenderer>();
+    floor->SetMesh(Mesh::Plane(40, 40));
+    floor->SetSharedMaterial(Material::Create(ShaderKind::Lit, Color(0.6f, 0.6f, 0.6f)));
+    Frames(1);
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    auto at = [&](Vector3 world) {
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        return PixelAt(rgb, 128, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgb top = at({0, 1, 0}), front = at({0, 0, -1});
+    EXPECT_GT(top.r, front.r + 40) << "the top faces the sun, the front only gets ambient light";
+    const Rgb shadowed = at({1.5f, -1, 0}), open = at({-1.5f, -1, 0});
+    EXPECT_GT(open.g, shadowed.g + 60) << "the ground right of the box lies in its shadow";
+}
+
+TEST_F(RenderedTest, AfterRenderHookGetsTheImageAndThePlainCopyReachesTheTarget)
+{
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    Camera* cam = MakeScene(target);
+    auto* taker = cam->GetGameObject()->AddComponent<ImageTaker>();
+    Frames(1);
+    EXPECT_EQ(taker->calls, 1);
+    EXPECT_EQ(taker->sourceWidth, 32);
+    EXPECT_FALSE(taker->toScreen);
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    EXPECT_EQ(rgb, taker->seen) << "the hook passed nothing on, so the camera copied its image over";
+}
+
+TEST_F(RenderedTest, OverlayAndScreenshotOfTheScreen)
+{
+    Screen::SetSize(64, 64);
+    GameObject* camObject = GameObject::Create("Camera");
+    Camera* cam = camObject->AddComponent<Camera>();
+    cam->SetClearColor(Color::Black());
+    // A white square in the lower left quarter, clipped to its lower half.
+    DrawBatch2D batch;
+    const Color white = Color::White();
+    batch.vertices = {{{0, 0}, {0, 0}, white}, {{32, 0}, {1, 0}, white},  {{32, 32}, {1, 1}, white},
+                      {{0, 0}, {0, 0}, white}, {{32, 32}, {1, 1}, white}, {{0, 32}, {0, 1}, white}};
+    batch.clip = true;
+    batch.clipMin = {0, 0};
+    batch.clipMax = {64, 16};
+    DrawList2D::Current().Add(batch);
+    const std::string path = DataDir() + "/shot.png";
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(path));
+    Frames(1);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    DrawList2D::Current().Add(batch);
+    ASSERT_TRUE(ScreenCapture::RenderCameras(target));
+    Graphics::DrawBatches(DrawList2D::Current().Batches(), target.get());
+    DrawList2D::Current().Clear();
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    ExpectColor(PixelAt(rgb, 64, 8, 8), {255, 255, 255}, 1, "inside the square and the clip");
+    ExpectColor(PixelAt(rgb, 64, 8, 24), {0, 0, 0}, 1, "inside the square, clipped away");
+    ExpectColor(PixelAt(rgb, 64, 48, 8), {0, 0, 0}, 1, "outside the square");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderedTest, WindowHandsEachEventToListenersOnceAndTracksItsSize)
+{
+    Window* window = Window::Current();
+    ASSERT_NE(window, nullptr);
+    std::vector<Uint32> seen;
+    const int id = Window::AddEventListener([&](const SDL_Event& e) {
+        if (e.type == SDL_USEREVENT) seen.push_back(e.type);
+    });
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+    Frames(1);
+    window->PumpEvents(); // already pumped this frame: nothing more
+    EXPECT_EQ(seen.size(), 1u);
+    Window::RemoveEventListener(id);
+    SDL_PushEvent(&event);
+    Frames(1);
+    EXPECT_EQ(seen.size(), 1u) << "removed listeners hear nothing";
+
+    window->Resize(80, 120);
+    EXPECT_EQ(Screen::Width(), window->DrawableWidth());
+    EXPECT_EQ(Screen::Height(), window->DrawableHeight());
+    window->Resize(64, 64);
+}
+
+} // namespace
