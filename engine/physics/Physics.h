@@ -1,0 +1,36 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+/// The physics of the running engine: gravity, layers, the collision matrix and ray casts.
+class Physics {
+public:
+    static constexpr int AllLayers = ~0;
+
+    static Vector3 Gravity();
+    static void SetGravity(Vector3 value);
+
+    /// The layer with that name, or −1.
+    static int NameToLayer(const std::string& name);
+    /// The layer's name, empty for an unnamed one.
+    static std::string LayerToName(int layer);
+    /// A layer mask with the named layers; unknown names add nothing.
+    static int GetMask(std::initializer_list<std::string> names);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+
+    /// The closest collider on the ray from `origin` along `direction` within `maxDistance` whose
+    /// layer is in `layerMask`. Triggers are passed through unless `hitTriggers`.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                        int layerMask = AllLayers, bool hitTriggers = false);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                        int layerMask = AllLayers);
+};
+
+} // namespace engine

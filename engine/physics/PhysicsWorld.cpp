@@ -1,0 +1,598 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::Pose;
+using bullet::ToBt;
+
+struct PhysicsWorld::ColliderEntry {
+    Collider* collider = nullptr;
+    Rigidbody* owner = nullptr; // where it was placed: the body it belongs to or rides on
+    bool trigger = false;
+    bool placed = false;
+    bool ownStale = false;
+    std::unique_ptr<PhysicsObject> own; // a static collider's or a trigger's own object
+    std::uint64_t seenVersion = ~0ull;
+    std::uint64_t seenShape = ~0ull;
+};
+
+struct PhysicsWorld::BodyEntry {
+    Rigidbody* body = nullptr;
+    std::unique_ptr<PhysicsObject> object;
+    bool stale = true;  // a collider may have changed: compare the compound
+    bool moved = false; // a kinematic move was applied this step
+    bool awake = false; // a dynamic body was awake as the step began
+};
+
+namespace {
+
+/// Which objects may meet: the layer matrix (through the groups and masks every object is added
+/// with), never two static ones, and never a body with a trigger riding on it.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        auto* a = static_cast<PhysicsObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<PhysicsObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return true;
+        if (!a->GetRigidbody() && !b->GetRigidbody()) return false;
+        return a->GetRigidbody() != b->GetRigidbody();
+    }
+};
+
+/// The closest hit on a collider that passes the layer mask (and the trigger rule).
+struct ClosestColliderHit final : btCollisionWorld::RayResultCallback {
+    ClosestColliderHit(int mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
+
+    // Bodies may hold colliders on several layers, so filtering happens per collider below.
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        auto* object = static_cast<PhysicsObject*>(r.m_collisionObject->getUserPointer());
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* c = object ? object->ColliderAt(index) : nullptr;
+        if (!c || !c->IsAlive() || (c->IsTrigger() && !hitTriggers)) return m_closestHitFraction;
+        int layer = c->GetGameObject()->Layer();
+        if (!PhysicsLayers::IsValid(layer) || ((layerMask >> layer) & 1) == 0) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        rigidbody = object->GetRigidbody();
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    int layerMask;
+    bool hitTriggers;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+struct WorldSlot {
+    std::uint64_t engineId = 0;
+    std::unique_ptr<PhysicsWorld> world;
+};
+
+WorldSlot& Slot()
+{
+    static WorldSlot slot;
+    return slot;
+}
+
+btTransform TransformPose(const Transform* t) { return Pose(t->Position(), t->Rotation()); }
+
+int Depth(const Transform* t)
+{
+    int depth = 0;
+    for (; t->Parent(); t = t->Parent()) ++depth;
+    return depth;
+}
+
+/// Bullet damps by (1 − d)^step; the engine's drag multiplies by 1 / (1 + drag · step).
+btScalar BulletDamping(float drag, float step)
+{
+    if (drag <= 0.0f || step <= 0.0f) return 0.0f;
+    return 1.0f - std::pow(1.0f + drag * step, -1.0f / step);
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engineId(engine.Id()), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get())),
+      filter(std::make_unique<LayerFilter>())
+{
+    world->setGravity(ToBt(gravity));
+    world->getPairCache()->setOverlapFilterCallback(filter.get());
+    // Static objects only move when code moves them, and then their bounds are refreshed by hand.
+    world->setForceUpdateAllAabbs(false);
+    // Push overlaps apart by position only, however shallow: the default turns shallow ones into
+    // velocity, which launches a body pushed by a kinematic one faster than the pusher moves.
+    world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    layers.Load();
+    seenLayerRevision = layers.Revision();
+    engine.AddSystem(this);
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
+    for (auto& e : colliders) {
+        e->collider->world = nullptr;
+        if (e->own) RemoveFromWorld(*e->own);
+    }
+    for (auto& b : bodies) {
+        b->body->world = nullptr;
+        b->body->object = nullptr;
+        RemoveFromWorld(*b->object);
+    }
+    colliders.clear();
+    bodies.clear();
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    configuration.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Current()
+{
+    if (!Engine::HasCurrent()) {
+        Log::Error("Physics: no engine is running");
+        return nullptr;
+    }
+    Engine& engine = Engine::Current();
+    WorldSlot& slot = Slot();
+    if (!slot.world || slot.engineId != engine.Id()) {
+        slot.world.reset();
+        slot.world = std::make_unique<PhysicsWorld>(engine);
+        slot.engineId = engine.Id();
+    }
+    return slot.world.get();
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider* collider)
+{
+    for (const Transform* t = collider->GetTransform(); t; t = t->Parent())
+        for (const auto& c : t->GetGameObject()->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsAlive() && rb->world) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::SetGravity(Vector3 value)
+{
+    gravity = value;
+    world->setGravity(ToBt(value));
+    for (auto& b : bodies) ConfigureBody(b->body);
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+PhysicsWorld::ColliderEntry* PhysicsWorld::Find(const Collider* collider)
+{
+    for (auto& e : colliders)
+        if (e->collider == collider) return e.get();
+    return nullptr;
+}
+
+PhysicsWorld::BodyEntry* PhysicsWorld::Find(const Rigidbody* body)
+{
+    for (auto& b : bodies)
+        if (b->body == body) return b.get();
+    return nullptr;
+}
+
+void PhysicsWorld::AddCollider(Collider* collider)
+{
+    if (Find(collider)) return;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = collider;
+    colliders.push_back(std::move(entry));
+    collider->world = this;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* collider)
+{
+    collider->world = nullptr;
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == collider; });
+    if (it == colliders.end()) return;
+    Detach(**it);
+    colliders.erase(it);
+}
+
+void PhysicsWorld::AddBody(Rigidbody* body)
+{
+    if (Find(body)) return;
+    auto entry = std::make_unique<BodyEntry>();
+    entry->body = body;
+    entry->object = std::make_unique<PhysicsObject>(PhysicsObject::Kind::Body, body);
+    Transform* t = body->GetTransform();
+    btRigidBody* b = entry->object->Body();
+    b->setWorldTransform(TransformPose(t));
+    b->setInterpolationWorldTransform(b->getWorldTransform());
+    entry->object->seenVersion = t->Version();
+    body->world = this;
+    body->object = entry->object.get();
+    bodies.push_back(std::move(entry));
+    ConfigureBody(body);
+    ownersDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* body)
+{
+    body->world = nullptr;
+    body->object = nullptr;
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->body == body; });
+    if (it == bodies.end()) return;
+    RemoveFromWorld(*(*it)->object);
+    // Its colliders find their new place at the next sync; the triggers riding on it leave now, as
+    // their objects still name it.
+    for (auto& e : colliders)
+        if (e->placed && e->owner == body) {
+            if (e->own) RemoveFromWorld(*e->own);
+            e->own.reset();
+            e->placed = false;
+            e->owner = nullptr;
+        }
+    bodies.erase(it);
+    ownersDirty = true;
+}
+
+void PhysicsWorld::OnGameObjectFreed(GameObject* go)
+{
+    // Normally gone already through OnDisable; this covers parts that never got one.
+    for (std::size_t i = colliders.size(); i-- > 0;)
+        if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
+    for (std::size_t i = bodies.size(); i-- > 0;)
+        if (bodies[i]->body->GetGameObject() == go) RemoveBody(bodies[i]->body);
+}
+
+void PhysicsWorld::Detach(ColliderEntry& e)
+{
+    if (e.own) {
+        RemoveFromWorld(*e.own);
+        e.own.reset();
+    } else if (e.placed && e.owner) {
+        if (BodyEntry* b = Find(e.owner)) {
+            b->object->RemoveCollider(e.collider);
+            b->stale = true;
+        }
+    }
+    e.placed = false;
+    e.owner = nullptr;
+}
+
+void PhysicsWorld::Place(ColliderEntry& e, Rigidbody* owner, bool trigger)
+{
+    Detach(e);
+    BodyEntry* body = owner ? Find(owner) : nullptr;
+    e.owner = body ? owner : nullptr;
+    e.trigger = trigger;
+    e.placed = true;
+    if (!trigger && body) {
+        body->object->AddCollider(e.collider);
+        body->stale = true;
+        return;
+    }
+    const bool rides = body != nullptr;
+    e.own = std::make_unique<PhysicsObject>(trigger ? PhysicsObject::Kind::Trigger : PhysicsObject::Kind::Static,
+                                            rides ? owner : nullptr);
+    e.own->AddCollider(e.collider);
+    btCollisionObject* o = e.own->Object();
+    int flags = rides ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    // Riders move every step; static objects sleep so that two of them are never tested together.
+    o->forceActivationState(rides ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    e.ownStale = true;
+}
+
+int PhysicsWorld::LayerOf(const PhysicsObject& object) const
+{
+    const GameObject* go = nullptr;
+    if (object.GetKind() == PhysicsObject::Kind::Body)
+        go = object.GetRigidbody()->GetGameObject();
+    else if (!object.Colliders().empty() && object.Colliders()[0])
+        go = object.Colliders()[0]->GetGameObject();
+    int layer = go ? go->Layer() : 0;
+    return PhysicsLayers::IsValid(layer) ? layer : 0;
+}
+
+void PhysicsWorld::AddToWorld(PhysicsObject& object, int layer)
+{
+    object.group = static_cast<int>(1u << layer);
+    object.mask = static_cast<int>(layers.MaskOf(layer));
+    if (btRigidBody* b = object.Body()) {
+        world->addRigidBody(b, object.group, object.mask);
+        // The world resets a body's gravity as it comes in; ours is set per body.
+        ConfigureBody(object.GetRigidbody());
+    } else {
+        world->addCollisionObject(object.Object(), object.group, object.mask);
+    }
+    object.inWorld = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsObject& object)
+{
+    if (!object.inWorld) return;
+    if (btRigidBody* b = object.Body())
+        world->removeRigidBody(b);
+    else
+        world->removeCollisionObject(object.Object());
+    object.inWorld = false;
+}
+
+void PhysicsWorld::ConfigureBody(Rigidbody* rb)
+{
+    BodyEntry* entry = Find(rb);
+    if (!entry) return;
+    btRigidBody* b = entry->object->Body();
+    const bool kinematic = rb->isKinematic;
+    const bool wasKinematic = b->isKinematicObject();
+
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (entry->object->Compound().getNumChildShapes() > 0)
+            entry->object->Compound().calculateLocalInertia(rb->mass, inertia);
+        else
+            inertia.setValue(rb->mass, rb->mass, rb->mass); // no shape yet: a unit sphere's spread
+    }
+    b->setMassProps(kinematic ? 0.0f : rb->mass, inertia); // a zero mass marks the body static...
+    int flags =
+        b->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT; // ...which a kinematic body is not
+    b->setCollisionFlags(flags);
+
+    auto factor = [&](RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+        return btVector3(HasFlag(rb->constraints, x) ? 0.0f : 1.0f, HasFlag(rb->constraints, y) ? 0.0f : 1.0f,
+                         HasFlag(rb->constraints, z) ? 0.0f : 1.0f);
+    };
+    b->setLinearFactor(factor(RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+                              RigidbodyConstraints::FreezePositionZ));
+    b->setAngularFactor(factor(RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+                               RigidbodyConstraints::FreezeRotationZ));
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->setGravity(kinematic || !rb->useGravity ? btVector3(0, 0, 0) : ToBt(gravity));
+    b->updateInertiaTensor();
+    // Bullet's default thresholds put slow bodies to sleep while they visibly still slide.
+    b->setSleepingThresholds(0.1f, 0.1f);
+
+    if (kinematic) {
+        b->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+        b->activate(true);
+    }
+    if (wasKinematic != kinematic) {
+        // A body handed over to the simulation starts at rest; what it does next is up to forces.
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        if (entry->object->inWorld) {
+            // Bullet sorts bodies by type as they come in.
+            RemoveFromWorld(*entry->object);
+            AddToWorld(*entry->object, LayerOf(*entry->object));
+        }
+    }
+}
+
+// ---- stepping ----------------------------------------------------------------------------------
+
+void PhysicsWorld::PhysicsStep() { Step(Time::FixedDeltaTime()); }
+
+void PhysicsWorld::Step(float seconds)
+{
+    if (!(seconds > 0.0f)) return;
+    SyncScene();
+    PrepareStep(seconds);
+    // One step of exactly this length; no sub-steps and no interpolation.
+    world->stepSimulation(seconds, 0);
+    WriteBack();
+    contacts.Collect(*dispatcher);
+    contacts.Deliver();
+}
+
+void PhysicsWorld::SyncScene()
+{
+    // Destroyed parts: Destroy defers their OnDisable to the end of the frame, but they are out now.
+    for (std::size_t i = bodies.size(); i-- > 0;)
+        if (!bodies[i]->body->IsAlive()) RemoveBody(bodies[i]->body);
+    for (std::size_t i = colliders.size(); i-- > 0;)
+        if (!colliders[i]->collider->IsAlive()) RemoveCollider(colliders[i]->collider);
+
+    for (auto& e : colliders) {
+        Collider* c = e->collider;
+        const bool changed = c->GetTransform()->Version() != e->seenVersion || c->ShapeRevision() != e->seenShape;
+        if (!e->placed || changed || ownersDirty) {
+            Rigidbody* owner = OwnerOf(c);
+            if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger)
+                Place(*e, owner, c->IsTrigger());
+            else if (e->own)
+                e->ownStale = true;
+            else if (BodyEntry* b = Find(e->owner))
+                b->stale = true;
+        }
+    }
+    ownersDirty = false;
+
+    for (auto& entry : bodies) {
+        Rigidbody* rb = entry->body;
+        btRigidBody* b = entry->object->Body();
+        Transform* t = rb->GetTransform();
+        if (t->Version() != entry->object->seenVersion) {
+            // Moved by code: the body jumps there, keeping its velocity.
+            b->setWorldTransform(TransformPose(t));
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            if (!rb->isKinematic) b->activate(true);
+            if (entry->object->inWorld) world->updateSingleAabb(b);
+        }
+        if (entry->stale) {
+            if (entry->object->Refresh(TransformPose(t))) {
+                ConfigureBody(rb); // new shapes, new inertia
+                if (entry->object->inWorld) world->updateSingleAabb(b);
+            }
+            entry->stale = false;
+        }
+    }
+
+    for (auto& e : colliders) {
+        if (!e->own || !e->ownStale) continue;
+        Collider* c = e->collider;
+        btTransform pose = Pose(c->WorldCenter(), c->WorldRotation());
+        e->own->Refresh(pose);
+        if (Rigidbody* rb = e->own->GetRigidbody()) {
+            e->own->riderOffset = TransformPose(rb->GetTransform()).inverse() * pose;
+        } else {
+            e->own->Object()->setWorldTransform(pose);
+            if (e->own->inWorld) world->updateSingleAabb(e->own->Object());
+        }
+        e->ownStale = false;
+    }
+    PlaceRiders();
+
+    // Layers: a changed object layer or collision matrix refilters the object.
+    const bool matrixChanged = layers.Revision() != seenLayerRevision;
+    seenLayerRevision = layers.Revision();
+    auto refilter = [&](PhysicsObject& object) {
+        int layer = LayerOf(object);
+        if (object.inWorld && !matrixChanged && object.group == static_cast<int>(1u << layer)) return;
+        RemoveFromWorld(object);
+        AddToWorld(object, layer);
+    };
+    for (auto& b : bodies) refilter(*b->object);
+    for (auto& e : colliders)
+        if (e->own) refilter(*e->own);
+
+    RememberVersions();
+}
+
+void PhysicsWorld::PrepareStep(float seconds)
+{
+    for (auto& entry : bodies) {
+        Rigidbody* rb = entry->body;
+        btRigidBody* b = entry->object->Body();
+        entry->moved = false;
+        entry->awake = b->isActive();
+        if (rb->pendingPosition || rb->pendingRotation) {
+            btTransform target = b->getWorldTransform();
+            if (rb->pendingPosition) target.setOrigin(ToBt(*rb->pendingPosition));
+            if (rb->pendingRotation) target.setRotation(ToBt(rb->pendingRotation->Normalized()));
+            rb->pendingPosition.reset();
+            rb->pendingRotation.reset();
+            // A kinematic body keeps its old interpolation pose: Bullet derives the sweep velocity
+            // from the two, and that velocity is what pushes other bodies.
+            b->setWorldTransform(target);
+            if (!rb->isKinematic) {
+                b->setInterpolationWorldTransform(target);
+                b->activate(true);
+            }
+            entry->moved = true;
+        }
+        if (rb->isKinematic) continue;
+        if (rb->pendingAngularAcceleration.SqrMagnitude() > 0.0f) {
+            b->setAngularVelocity(b->getAngularVelocity() +
+                                  ToBt(rb->pendingAngularAcceleration * seconds) * b->getAngularFactor());
+            rb->pendingAngularAcceleration = {};
+            b->activate(true);
+        }
+        bullet::ClampAngularSpeed(b, rb->maxAngularVelocity);
+        b->setDamping(BulletDamping(rb->drag, seconds), BulletDamping(rb->angularDrag, seconds));
+    }
+    PlaceRiders();
+}
+
+void PhysicsWorld::PlaceRiders()
+{
+    for (auto& e : colliders)
+        if (e->own)
+            if (Rigidbody* rb = e->own->GetRigidbody(); rb && rb->object)
+                e->own->Object()->setWorldTransform(rb->object->Object()->getWorldTransform() * e->own->riderOffset);
+}
+
+void PhysicsWorld::WriteBack()
+{
+    std::vector<std::pair<int, BodyEntry*>> order;
+    order.reserve(bodies.size());
+    for (auto& b : bodies) order.emplace_back(Depth(b->body->GetTransform()), b.get());
+    // Parents first, so that a child body's world pose is set against its parent's new one.
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, entry] : order) {
+        Rigidbody* rb = entry->body;
+        btRigidBody* b = entry->object->Body();
+        if (!rb->isKinematic) bullet::ClampAngularSpeed(b, rb->maxAngularVelocity);
+        // A body that fell asleep in this step still moved a little in it.
+        if (rb->isKinematic ? !entry->moved : !(entry->awake || b->isActive())) continue;
+        const btTransform& pose = b->getWorldTransform();
+        rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+    RememberVersions();
+}
+
+void PhysicsWorld::RememberVersions()
+{
+    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
+    for (auto& e : colliders) {
+        e->seenVersion = e->collider->GetTransform()->Version();
+        e->seenShape = e->collider->ShapeRevision();
+    }
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           bool hitTriggers)
+{
+    Vector3 dir = direction.Normalized();
+    if (!(maxDistance > 0.0f) || dir.SqrMagnitude() == 0.0f) return false;
+    SyncScene();
+    world->updateAabbs();
+    if (world->getNumCollisionObjects() == 0) return false;
+
+    // An endless ray stops just past the farthest object, which keeps Bullet's float fractions fine.
+    btVector3 lo, hi;
+    broadphase->getBroadphaseAabb(lo, hi);
+    btVector3 from = ToBt(origin);
+    float farthest = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
+        farthest = std::max(farthest, (p - from).length());
+    }
+    const float length = std::min(maxDistance, farthest + 1.0f);
+    btVector3 to = from + ToBt(dir) * length;
+
+    ClosestColliderHit result(layerMask, hitTriggers);
+    world->rayTest(from, to, result);
+    if (!result.hasHit()) return false;
+    hit.collider = result.collider;
+    hit.rigidbody = result.rigidbody;
+    hit.distance = result.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(result.normal).Normalized();
+    return true;
+}
+
+} // namespace engine

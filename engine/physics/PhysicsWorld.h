@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Engine;
+class PhysicsObject;
+class Rigidbody;
+
+/// The physics of one engine: a Bullet world with every enabled collider and rigidbody in it.
+/// Each fixed step it copies moved transforms and body commands into the simulation, simulates
+/// exactly one fixed step, writes the bodies' poses back to their transforms and then calls the
+/// contact and trigger callbacks.
+///
+/// Made on first use (a collider or rigidbody being enabled, or a Physics query) and kept per
+/// engine like the tween system: a new engine starts with an empty world.
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr float DefaultGravityY = -9.81f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The current engine's world, made on first use; none (with an error) without an engine.
+    static PhysicsWorld* Current();
+    /// The nearest enabled Rigidbody on the collider's object or a parent.
+    static Rigidbody* OwnerOf(const Collider* collider);
+
+    PhysicsLayers& Layers() { return layers; }
+    Vector3 Gravity() const { return gravity; }
+    void SetGravity(Vector3 value);
+
+    /// The closest collider the ray meets within `maxDistance` whose layer is in `layerMask`;
+    /// triggers only with `hitTriggers`. Sees the scene as it stands (moved transforms included).
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 bool hitTriggers);
+
+    /// Simulates one step of `seconds` and delivers the callbacks.
+    void Step(float seconds);
+    void PhysicsStep() override;
+    void OnGameObjectFreed(GameObject* go) override;
+
+    // Called by Collider and Rigidbody as they are enabled, disabled and changed.
+    void AddCollider(Collider* collider);
+    void RemoveCollider(Collider* collider);
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    /// Applies the body's settings (type, mass, gravity, constraints) to the simulation.
+    void ConfigureBody(Rigidbody* body);
+
+private:
+    struct ColliderEntry;
+    struct BodyEntry;
+
+    ColliderEntry* Find(const Collider* collider);
+    BodyEntry* Find(const Rigidbody* body);
+    /// Puts a collider where it belongs now: into its body, or into an object of its own.
+    void Place(ColliderEntry& entry, Rigidbody* owner, bool trigger);
+    void Detach(ColliderEntry& entry);
+    void AddToWorld(PhysicsObject& object, int layer);
+    void RemoveFromWorld(PhysicsObject& object);
+    int LayerOf(const PhysicsObject& object) const;
+
+    /// Scene to simulation: destroyed parts leave, colliders go to their owners, moved transforms
+    /// teleport, changed shapes rebuild, changed layers refilter.
+    void SyncScene();
+    /// Body commands for a step of `seconds`: kinematic moves, velocity limits and damping.
+    void PrepareStep(float seconds);
+    void PlaceRiders();
+    /// Simulation to scene: the transforms of the bodies that moved.
+    void WriteBack();
+    void RememberVersions();
+
+    std::uint64_t engineId;
+    PhysicsLayers layers;
+    Vector3 gravity{0.0f, DefaultGravityY, 0.0f};
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders; // in the order they were enabled
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    ContactTracker contacts;
+    bool ownersDirty = false;
+    std::uint64_t seenLayerRevision = 0;
+};
+
+} // namespace engine

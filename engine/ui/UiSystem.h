@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+class Canvas;
+class DrawList2D;
+class Engine;
+
+/// Runs the UI of one engine: keeps the enabled canvases, lays them out top-down, routes this
+/// frame's fingers to them in the update (after the input of the frame is in), and in the late
+/// update (after the components' late updates have moved things) lays them out again and adds their
+/// geometry to the frame's 2D draw list, back to front. It also answers the input layer's question
+/// "is this point over the UI".
+///
+/// Made on first use per engine (UiSystem::Current), like the other engine systems: the first
+/// canvas that is enabled brings it.
+class UiSystem final : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The current engine's system, made on first use; none (with an error) without an engine.
+    static UiSystem* Current();
+    /// The current engine's system if it has been made.
+    static UiSystem* Existing();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    /// Enabled root canvases in drawing order (bottom first).
+    std::vector<Canvas*> SortedCanvases() const;
+
+    /// Fits the canvases to the screen and brings every active element's rectangle up to date.
+    void Layout();
+    /// Adds the UI's geometry to the list: batches of one texture and clip rectangle, back to front.
+    void BuildDrawList(DrawList2D& list);
+    /// Graphics that take rays under the point, top-most first (lays out first).
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
+
+    EventSystem& Events() { return events; }
+
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    std::uint64_t engineId;
+    std::vector<Canvas*> canvases;
+    EventSystem events;
+};
+
+} // namespace engine
