@@ -1,7 +1,5 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/render/RenderSystem.h"
-
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -141,9 +139,6 @@ UiSystem* UiSystem::Current()
         slot.system.reset();
         slot.system = std::make_unique<UiSystem>(engine);
         slot.engineId = engine.Id();
-        // The render system draws and clears the 2D list every frame, also headless; without it
-        // the list would grow by a frame's batches every frame.
-        RenderSystem::Current();
     }
     return slot.system.get();
 }
@@ -237,6 +232,9 @@ void UiSystem::Update()
 void UiSystem::LateUpdate()
 {
     Layout();
+    // The UI is the list's only producer: start it afresh, so that a run without a render system
+    // (which draws and clears it) does not pile up a frame's batches every frame.
+    DrawList2D::Current().Clear();
     BuildDrawList(DrawList2D::Current());
 }
 
