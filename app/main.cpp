@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <atomic>
 #include <cmath>
@@ -9,10 +10,19 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
+#include "engine/app/DemoScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
+#include "shell/host/DesktopHost.h"
+#include "shell/host/HostApp.h"
 
 namespace {
 
@@ -26,6 +36,14 @@ struct Options {
     std::optional<double> seconds;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
+    std::string window = "720x1280";
+    bool fullscreen = false;
+    bool demo = false;
+    std::string screenshot;
+    double screenshotAt = 0.0;
+    std::string input;
+    bool debugTools = false;
+    int fps = 60;
 };
 
 /// The frame budget: --frames, else --seconds worth of 1/60 s frames, else 600 frames headless and
@@ -36,6 +54,52 @@ int FrameLimit(const Options& options)
     if (options.seconds) return static_cast<int>(std::lround(*options.seconds * 60.0));
     return options.headless ? 600 : -1;
 }
+
+/// "720x1280" -> width and height; false for anything else.
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    char x = 0;
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 && (x == 'x' || x == 'X') &&
+           width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+/// Pause and focus follow the window: minimised or unfocused pauses, restored resumes.
+class Lifecycle {
+public:
+    explicit Lifecycle(engine::Engine& engine) : engine(engine) {}
+    void Pause(bool value)
+    {
+        if (paused == value) return;
+        paused = value;
+        engine.SendApplicationPause(value);
+    }
+    void OnWindowEvent(const SDL_Event& event)
+    {
+        if (event.type == SDL_QUIT) {
+            engine.Quit();
+            return;
+        }
+        if (event.type != SDL_WINDOWEVENT) return;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: Pause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: Pause(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SendApplicationFocus(false);
+            Pause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SendApplicationFocus(true);
+            Pause(false);
+            break;
+        default: break;
+        }
+    }
+
+private:
+    engine::Engine& engine;
+    bool paused = false;
+};
 
 } // namespace
 
@@ -51,9 +115,38 @@ int main(int argc, char** argv)
         ->excludes(framesOption);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)");
+    cli.add_option("--window", options.window, "Window size WxH (default 720x1280)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
+    cli.add_option("--fps", options.fps, "Target frame rate of windowed runs")->check(CLI::Range(10, 480));
+    cli.add_flag("--demo", options.demo, "Show the engine sandbox instead of the game");
+    auto* shotOption = cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen and exit");
+    cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot")
+        ->check(CLI::Range(0.0, 1.0e6))
+        ->needs(shotOption);
+    cli.add_option("--input", options.input,
+                   "Scripted input: tap@T[@XxY], hold@T:D[@XxY], comma-separated (seconds of clock time)");
+    cli.add_flag("--debug-tools", options.debugTools, "Turn the developer tools on (host flag DEBUG_TOOL)");
     CLI11_PARSE(cli, argc, argv);
 
+    int width = 0;
+    int height = 0;
+    if (!ParseSize(options.window, width, height)) {
+        std::fprintf(stderr, "--window: expected WxH between 64x64 and 16384x16384, got \"%s\"\n",
+                     options.window.c_str());
+        return 2;
+    }
+    std::optional<engine::ScriptedInput> script;
+    if (!options.input.empty()) {
+        auto parsed = engine::ScriptedInput::Parse(options.input);
+        if (!parsed.script) {
+            std::fprintf(stderr, "--input: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = parsed.script;
+    }
+
     engine::Application::SetHeadless(options.headless);
+    engine::Application::SetTargetFrameRate(options.fps);
     if (!options.dataDir.empty()) engine::Application::SetDataDirectory(options.dataDir);
     auto logFile = std::make_shared<engine::FileLogSink>(engine::Application::DataDirectory() + "/lanedash.log");
     if (logFile->IsOpen())
@@ -64,23 +157,66 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    auto host = std::make_unique<DesktopHost>();
+    host->SetDebugTools(options.debugTools);
+    HostApp::Install(std::move(host));
+
     engine::Engine engine;
+    Lifecycle lifecycle(engine);
+    engine::Window::AddEventListener([&](const SDL_Event& event) {
+        if (auto* input = engine::InputSystem::Current()) input->HandleEvent(event);
+        lifecycle.OnWindowEvent(event);
+    });
+    if (!options.headless) {
+        engine::WindowOptions window;
+        window.width = width;
+        window.height = height;
+        window.fullscreen = options.fullscreen;
+        if (!engine::RenderSystem::UseWindow(window)) {
+            engine::Log::Error("No window could be opened; running headless");
+            engine::Application::SetHeadless(true);
+        }
+    } else {
+        engine::RenderSystem::UseHeadless();
+    }
+    engine::InputSystem::Current();
+    if (script) engine::InputSystem::Current()->SetScript(*script);
+
     engine::Resources::InstallSceneBuilder(engine);
-    if (!engine.Scenes().LoadScene("Scenes/Boot")) return 1;
+    if (options.demo)
+        engine::BuildDemoScene();
+    else if (!engine.Scenes().LoadScene("Scenes/Boot"))
+        return 1;
 
     std::unique_ptr<engine::Clock> clock;
-    if (options.headless)
+    if (engine::Application::IsHeadless())
         clock = std::make_unique<engine::VirtualClock>();
     else
         clock = std::make_unique<engine::RealClock>(engine::Application::TargetFrameRate());
 
+    int exitCode = 0;
+    bool shotRequested = false;
     const int frameLimit = FrameLimit(options);
     for (int frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        if (!options.screenshot.empty() && !shotRequested &&
+            engine::Time::RealtimeSinceStartup() >= options.screenshotAt) {
+            shotRequested = true;
+            if (!engine::ScreenCapture::CaptureScreenshot(options.screenshot)) {
+                std::fprintf(stderr, "--screenshot: nothing to capture without a window\n");
+                exitCode = 1;
+                break;
+            }
+        }
         engine.Tick(clock->NextFrame());
+        if (shotRequested) {
+            std::printf("screenshot: %s\n", options.screenshot.c_str());
+            break;
+        }
         if (engine.QuitRequested() || interrupted) break;
     }
-    engine.SendApplicationPause(true);
+    lifecycle.Pause(true);
     std::printf("frames: %d, fixed steps: %llu\n", engine::Time::FrameCount(),
                 static_cast<unsigned long long>(engine::Time::FixedStepCount()));
-    return 0;
+    engine::AudioSystem::Shutdown();
+    return exitCode;
 }
