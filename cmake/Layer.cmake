@@ -50,5 +50,6 @@ function(lanedash_tests target)
   lanedash_whole_archive(deps ${T_DEPS})
   # The test support library goes first: it needs the engine, which then follows it once.
   target_link_libraries(${target} PRIVATE lanedash_testsupport ${deps} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LANEDASH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  # Rendered tests need a display; they run once more under xvfb-run (tests/CMakeLists.txt).
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-Rendered*" PROPERTIES ENVIRONMENT "LANEDASH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
