@@ -1,0 +1,139 @@
+// Saving and loading a data file of 500 entries of mixed types, against the same table kept in
+// the engine's stored settings (one durable row per key) as the reference. The encode and decode
+// runs show the format's own share of a save or a load, without the disk.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "framework/persistence/CommonDataStorage.h"
+
+namespace {
+
+using namespace Tandem;
+
+constexpr int Entries = 500;
+
+DataTable MixedTable()
+{
+    DataTable table;
+    for (int i = 0; i < Entries; ++i) {
+        std::string key = "entry_" + std::to_string(i);
+        switch (i % 10) {
+        case 0: table.emplace(key, i); break;
+        case 1: table.emplace(key, std::int64_t{i} << 33); break;
+        case 2: table.emplace(key, i * 0.25f); break;
+        case 3: table.emplace(key, i / 7.0); break;
+        case 4: table.emplace(key, i % 3 == 0); break;
+        case 5: table.emplace(key, "text number " + std::to_string(i)); break;
+        case 6: table.emplace(key, engine::Color(0.1f, 0.2f, 0.3f, 1.0f)); break;
+        case 7: table.emplace(key, engine::Vector3(1.0f, 2.0f, static_cast<float>(i))); break;
+        case 8: table.emplace(key, SecuredInt(i)); break;
+        default: table.emplace(key, SecuredDouble(i * 1.5)); break;
+        }
+    }
+    return table;
+}
+
+// A scratch folder for the run, removed at the end; the log is silenced so it does not time the console.
+struct Scratch {
+    std::string dir;
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanedash-bench-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) ? pattern : std::filesystem::temp_directory_path().string();
+        engine::Log::SetSinks({});
+        engine::Prefs::Open(dir + "/prefs.sqlite");
+    }
+    ~Scratch()
+    {
+        engine::Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+Scratch& TheScratch()
+{
+    static Scratch scratch;
+    return scratch;
+}
+
+void DataFileSave(benchmark::State& state)
+{
+    CommonDataStorage store(TheScratch().dir + "/save.dat");
+    store.Data() = MixedTable();
+    for (auto _ : state) benchmark::DoNotOptimize(store.Save());
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+void DataFileLoad(benchmark::State& state)
+{
+    std::string path = TheScratch().dir + "/load.dat";
+    CommonDataStorage(path).Save(MixedTable());
+    for (auto _ : state) {
+        CommonDataStorage store(path);
+        benchmark::DoNotOptimize(store.Data().size());
+    }
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+void FormatEncode(benchmark::State& state)
+{
+    DataTable table = MixedTable();
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeRecord(table));
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+void FormatDecode(benchmark::State& state)
+{
+    std::vector<std::uint8_t> bytes = EncodeRecord(MixedTable());
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeRecord<DataTable>(bytes));
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+// The stored settings hold strings, ints and floats; other values go in as their listing text.
+void ReferencePrefsSave(benchmark::State& state)
+{
+    TheScratch();
+    DataTable table = MixedTable();
+    for (auto _ : state) {
+        for (const auto& [key, value] : table) {
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                engine::Prefs::SetInt(key, *i);
+            else if (const auto* f = std::get_if<float>(&value))
+                engine::Prefs::SetFloat(key, *f);
+            else
+                engine::Prefs::SetString(key, DataValueText(value));
+        }
+        engine::Prefs::Save();
+    }
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+void ReferencePrefsLoad(benchmark::State& state)
+{
+    TheScratch();
+    DataTable table = MixedTable();
+    for (const auto& [key, value] : table) engine::Prefs::SetString(key, DataValueText(value));
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const auto& entry : table) found += engine::Prefs::GetString(entry.first).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+BENCHMARK(DataFileSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataFileLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferencePrefsSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferencePrefsLoad)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

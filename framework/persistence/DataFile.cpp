@@ -1,0 +1,75 @@
+#include "framework/persistence/DataFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/app/Application.h"
+#include "engine/log/Log.h"
+#include "engine/text/Format.h"
+#include "kit/storage/AtomicFile.h"
+
+namespace Tandem {
+
+std::string DocumentPath(const std::string& fileName) { return engine::Application::DataDirectory() + "/" + fileName; }
+
+namespace data_file_detail {
+
+Nrbf::Ref Root(Nrbf::Graph& graph, const Nrbf::Value& value, const std::string& typeName)
+{
+    if (const auto* ref = std::get_if<Nrbf::Ref>(&value)) return *ref;
+    const auto* primitive = std::get_if<Nrbf::Primitive>(&value);
+    if (!primitive) throw std::invalid_argument("a null record cannot be written");
+    static const auto boxes = [] {
+        std::vector<std::shared_ptr<const Nrbf::ClassInfo>> infos;
+        for (int t = 0; t <= static_cast<int>(Nrbf::PrimitiveType::UInt64); ++t) {
+            auto type = static_cast<Nrbf::PrimitiveType>(t);
+            infos.push_back(Nrbf::IsValidPrimitive(type)
+                                ? codec_detail::MakeClass(std::string(Nrbf::PrimitiveTypeName(type)), "",
+                                                          {{"m_value", Nrbf::MemberType::Of(type)}}, true)
+                                : nullptr);
+        }
+        return infos;
+    }();
+    const auto& info = boxes.at(static_cast<std::size_t>(primitive->type));
+    if (!info || info->name != typeName) throw std::invalid_argument("cannot box a " + typeName);
+    return graph.Add(Nrbf::ObjectRecord{info, {*primitive}});
+}
+
+Bytes ReadBytes(const std::string& path)
+{
+    Bytes result;
+    Corvid::AtomicFile::ReadResult read = Corvid::AtomicFile::Read(path, MaxDataFileSize);
+    result.missing = read.status == Corvid::AtomicFile::ReadStatus::Missing;
+    if (read.status == Corvid::AtomicFile::ReadStatus::Ok)
+        result.bytes = std::move(read.bytes);
+    else
+        result.error = result.missing ? "no such file" : read.error;
+    return result;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    return Corvid::AtomicFile::Write(path, bytes, error);
+}
+
+} // namespace data_file_detail
+
+void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
+                      const std::string& where)
+{
+    engine::Log::Error(engine::Format("Exception deserialize {0} as {1}: {2} {3}", path, expectedType, error, where));
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int n = 1; n <= 100; ++n) {
+        std::string aside = path + ".corrupt";
+        if (n > 1) aside += "-" + std::to_string(n);
+        if (fs::exists(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        if (ec) break;
+        engine::Log::Warning(engine::Format("Kept the unreadable {0} as {1}", path, aside));
+        return;
+    }
+    engine::Log::Error("Could not keep the unreadable " + path + " aside: the next save replaces it");
+}
+
+} // namespace Tandem

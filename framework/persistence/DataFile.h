@@ -1,0 +1,96 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/persistence/DataCodec.h"
+#include "framework/persistence/NrbfReader.h"
+#include "framework/persistence/NrbfWriter.h"
+
+namespace Tandem {
+
+/// Data files are a few kilobytes; a file this large is not one of ours and is not read into memory.
+inline constexpr std::size_t MaxDataFileSize = 4u << 20;
+
+/// The file `fileName` in the app's document directory (on the desktop, the data directory).
+std::string DocumentPath(const std::string& fileName);
+
+namespace data_file_detail {
+/// A primitive root is boxed as the runtime boxes one; records are their own root.
+Nrbf::Ref Root(Nrbf::Graph& graph, const Nrbf::Value& value, const std::string& typeName);
+struct Bytes {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    bool missing = false;
+    std::string error;
+};
+Bytes ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+} // namespace data_file_detail
+
+/// One record as a whole stream.
+template <typename T> std::vector<std::uint8_t> EncodeRecord(const T& value)
+{
+    Nrbf::Graph graph;
+    graph.SetRoot(data_file_detail::Root(graph, DataCodec<T>::Encode(graph, value), DataCodec<T>::TypeName()));
+    return Nrbf::Write(graph);
+}
+
+/// The record a stream holds; FormatError when the bytes are not a stream of a T.
+template <typename T> T DecodeRecord(std::span<const std::uint8_t> bytes)
+{
+    Nrbf::Graph graph = Nrbf::Read(bytes);
+    DecodeContext context(graph, bytes.size());
+    return DataCodec<T>::Decode(context, Nrbf::Value{graph.Root()});
+}
+
+/// What reading a data file gave: the record, or that there is no file, or why it cannot be read.
+template <typename T> struct DataFileRead {
+    std::optional<T> value;
+    bool missing = false;
+    std::string error;
+    std::string where;
+};
+
+template <typename T> DataFileRead<T> ReadDataFile(const std::string& path)
+{
+    DataFileRead<T> read;
+    data_file_detail::Bytes file = data_file_detail::ReadBytes(path);
+    read.missing = file.missing;
+    if (!file.bytes) {
+        read.error = file.error;
+        read.where = "when opening the file";
+        return read;
+    }
+    try {
+        read.value = DecodeRecord<T>(*file.bytes);
+    } catch (const Nrbf::FormatError& e) {
+        read.error = e.what();
+        read.where = e.Where();
+    }
+    return read;
+}
+
+/// Replaces the file with the record as a whole (see Corvid::AtomicFile). False, with the reason,
+/// when the record cannot be written or the file cannot be replaced.
+template <typename T> bool WriteDataFile(const std::string& path, const T& value, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = EncodeRecord(value);
+    } catch (const std::invalid_argument& e) {
+        error = e.what();
+        return false;
+    }
+    return data_file_detail::WriteBytes(path, bytes, error);
+}
+
+/// Logs the error line of a data file that exists but cannot be loaded, and moves it aside to
+/// "<path>.corrupt" (or ".corrupt-2", ...), so that the next save does not destroy what it held.
+void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
+                      const std::string& where);
+
+} // namespace Tandem

@@ -1,0 +1,111 @@
+#include "framework/persistence/Nrbf.h"
+
+#include <bit>
+
+namespace Tandem::Nrbf {
+
+std::string_view PrimitiveTypeName(PrimitiveType type)
+{
+    switch (type) {
+    case PrimitiveType::Boolean: return "System.Boolean";
+    case PrimitiveType::Byte: return "System.Byte";
+    case PrimitiveType::Char: return "System.Char";
+    case PrimitiveType::Decimal: return "System.Decimal";
+    case PrimitiveType::Double: return "System.Double";
+    case PrimitiveType::Int16: return "System.Int16";
+    case PrimitiveType::Int32: return "System.Int32";
+    case PrimitiveType::Int64: return "System.Int64";
+    case PrimitiveType::SByte: return "System.SByte";
+    case PrimitiveType::Single: return "System.Single";
+    case PrimitiveType::TimeSpan: return "System.TimeSpan";
+    case PrimitiveType::DateTime: return "System.DateTime";
+    case PrimitiveType::UInt16: return "System.UInt16";
+    case PrimitiveType::UInt32: return "System.UInt32";
+    case PrimitiveType::UInt64: return "System.UInt64";
+    case PrimitiveType::Null: return "null";
+    case PrimitiveType::String: return "System.String";
+    }
+    return "unknown";
+}
+
+bool IsValidPrimitive(PrimitiveType type)
+{
+    auto n = static_cast<std::uint8_t>(type);
+    return n >= 1 && n <= 16 && n != 4;
+}
+
+std::string FormatError::Where() const
+{
+    return offset == npos ? "in the object graph" : "at byte " + std::to_string(offset);
+}
+
+Primitive Primitive::Single(float v) { return {PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)}; }
+Primitive Primitive::Double(double v) { return {PrimitiveType::Double, std::bit_cast<std::uint64_t>(v)}; }
+float Primitive::AsSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+double Primitive::AsDouble() const { return std::bit_cast<double>(bits); }
+
+int ClassInfo::MemberIndex(std::string_view member) const
+{
+    for (std::size_t i = 0; i < memberNames.size(); ++i)
+        if (memberNames[i] == member) return static_cast<int>(i);
+    return -1;
+}
+
+const Value* ObjectRecord::Member(std::string_view name) const
+{
+    int index = type->MemberIndex(name);
+    return index < 0 || static_cast<std::size_t>(index) >= members.size() ? nullptr : &members[index];
+}
+
+Ref Graph::Add(Record record)
+{
+    while (records.contains(nextId)) ++nextId;
+    Ref ref{nextId++};
+    records.emplace(ref.id, std::move(record));
+    return ref;
+}
+
+bool Graph::AddWithId(std::int32_t id, Record record) { return records.emplace(id, std::move(record)).second; }
+
+const Record* Graph::Find(std::int32_t id) const
+{
+    auto found = records.find(id);
+    return found == records.end() ? nullptr : &found->second;
+}
+
+const Record& Graph::Resolve(const Value& value, std::string_view what) const
+{
+    const Ref* ref = std::get_if<Ref>(&value);
+    if (!ref) {
+        throw FormatError(std::string(what) +
+                          (std::holds_alternative<std::monostate>(value) ? " is null" : " is a primitive value"));
+    }
+    const Record* record = Find(ref->id);
+    if (!record)
+        throw FormatError(std::string(what) + " refers to object " + std::to_string(ref->id) +
+                          ", which the stream does not hold");
+    return *record;
+}
+
+const StringRecord& Graph::String(const Value& value, std::string_view what) const
+{
+    const auto* record = std::get_if<StringRecord>(&Resolve(value, what));
+    if (!record) throw FormatError(std::string(what) + " is not a string");
+    return *record;
+}
+
+const ObjectRecord& Graph::Object(const Value& value, std::string_view what) const
+{
+    const auto* record = std::get_if<ObjectRecord>(&Resolve(value, what));
+    if (!record) throw FormatError(std::string(what) + " is not an object");
+    return *record;
+}
+
+const ArrayRecord& Graph::Array(const Value& value, std::string_view what) const
+{
+    const auto* record = std::get_if<ArrayRecord>(&Resolve(value, what));
+    if (!record) throw FormatError(std::string(what) + " is not an array");
+    return *record;
+}
+
+} // namespace Tandem::Nrbf
