@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
+#include "framework/persistence/ShowData.h"
 #include "shell/host/DesktopHost.h"
 #include "shell/host/HostApp.h"
 
@@ -44,6 +46,7 @@ struct Options {
     std::string input;
     bool debugTools = false;
     int fps = 60;
+    std::vector<std::string> showData;
 };
 
 /// The frame budget: --frames, else --seconds worth of 1/60 s frames, else 600 frames headless and
@@ -126,6 +129,10 @@ int main(int argc, char** argv)
     cli.add_option("--input", options.input,
                    "Scripted input: tap@T[@XxY], hold@T:D[@XxY], comma-separated (seconds of clock time)");
     cli.add_flag("--debug-tools", options.debugTools, "Turn the developer tools on (host flag DEBUG_TOOL)");
+    auto* showDataOption =
+        cli.add_option("--show-data", options.showData,
+                       "Print a data file's table and exit (no FILE: the player's data.dat and settings.dat)")
+            ->expected(0, -1);
     CLI11_PARSE(cli, argc, argv);
 
     int width = 0;
@@ -143,6 +150,12 @@ int main(int argc, char** argv)
             return 2;
         }
         script = parsed.script;
+    }
+
+    if (showDataOption->count() > 0) {
+        std::erase(options.showData, std::string());
+        if (!options.dataDir.empty()) engine::Application::SetDataDirectory(options.dataDir);
+        return Tandem::ShowDataCommand(options.showData, std::cout, std::cerr);
     }
 
     engine::Application::SetHeadless(options.headless);
