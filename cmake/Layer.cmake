@@ -16,13 +16,18 @@ function(lanedash_whole_archive out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# lanedash_layer(<target> DIRS <folders...> [DEPS <targets...>])
-# One static library per layer, made of every .cpp under the given folders.
+# lanedash_layer(<target> [DIRS <folders...>] [FILES_IN <folders...>] [DEPS <targets...>])
+# One static library per layer, made of every .cpp under the DIRS folders and directly in the
+# FILES_IN folders (their subfolders belong to other layers).
 function(lanedash_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;FILES_IN;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS L_FILES_IN)
+    file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
   if(NOT sources)

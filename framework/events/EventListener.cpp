@@ -1,5 +1,7 @@
 #include "framework/events/EventListener.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include "framework/events/EventDispatcher.h"
 
 void EventListener::OnEnable()
@@ -18,3 +20,8 @@ void EventListener::OnDisable()
 }
 
 void EventListener::OnEvent(Tandem::EventType /*key*/, const std::any& /*data*/) { handler.Invoke(); }
+
+REFLECT_TYPE(EventListener, engine::Component)
+{
+    type.Field("eventName", &EventListener::eventName).Field("handler", &EventListener::handler);
+}

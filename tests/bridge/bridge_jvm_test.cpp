@@ -31,24 +31,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the VM prints (-Xcheck:jni warnings among it).
-std::mutex vmOutputLock;
-std::string vmOutput;
+// What the VM prints (-Xcheck:jni warnings among it). Never destroyed: the VM's own threads may
+// still print while the process runs its exit handlers.
+struct VmOutput {
+    std::mutex lock;
+    std::string text;
+};
+VmOutput& CapturedOutput()
+{
+    static auto* output = new VmOutput;
+    return *output;
+}
 
 jint CaptureVmOutput(FILE*, const char* format, va_list args)
 {
     char line[2048];
     int n = std::vsnprintf(line, sizeof line, format, args);
-    std::lock_guard guard(vmOutputLock);
-    vmOutput += line;
+    VmOutput& output = CapturedOutput();
+    std::lock_guard guard(output.lock);
+    output.text += line;
     return n;
 }
 
 // The start of what the VM printed since the last look (its complaints repeat; the first few tell).
 std::string TakeVmOutput()
 {
-    std::lock_guard guard(vmOutputLock);
-    return std::exchange(vmOutput, {}).substr(0, 600);
+    VmOutput& output = CapturedOutput();
+    std::lock_guard guard(output.lock);
+    return std::exchange(output.text, {}).substr(0, 600);
 }
 
 bool IsJdk(const fs::path& home)
@@ -111,6 +121,19 @@ struct ClassDir {
     }
 };
 
+JavaVM* startedVm = nullptr;
+
+// Shuts the VM down before the process exits: left running, its threads race the exit handlers.
+class VmShutdown : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (startedVm) startedVm->DestroyJavaVM();
+        startedVm = nullptr;
+    }
+};
+[[maybe_unused]] ::testing::Environment* const vmShutdown = ::testing::AddGlobalTestEnvironment(new VmShutdown);
+
 const Vm& SharedVm()
 {
     static const Vm shared = [] {
@@ -149,6 +172,7 @@ const Vm& SharedVm()
             made.vm = nullptr;
             made.skipReason = "JNI_CreateJavaVM failed";
         }
+        startedVm = made.vm;
         return made;
     }();
     return shared;
