@@ -3,24 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Font;
-
-/// Where a label's text sits in its rectangle.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 /// A text label: UTF-8 text in one font size (UI units), laid out in its rectangle with a 9-way
 /// alignment, wrapped at the rectangle's width (unless told not to), optionally shrunk or grown to

@@ -1,0 +1,120 @@
+#pragma once
+// What assets write for the things the engine makes in code: procedural meshes, materials and
+// generated sprites. The game ships no model or image files, so a template says
+// {"kind": "Box", "size": [1, 2, 1]} where a file name would otherwise go. Equal descriptions
+// answer the same shared mesh, material or sprite.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/reflect/Codec.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFactory.h"
+
+namespace engine {
+
+enum class MeshKind { None, Box, Cylinder, Cone, Sphere, Plane, Quad };
+
+/// One of Mesh's procedural shapes; each kind reads only its own fields.
+struct MeshShape {
+    MeshKind kind = MeshKind::None;
+    Vector3 size{1, 1, 1}; // Box: full size; Plane: x by z; Quad: x by y
+    float radius = 0.5f;   // Cylinder, Cone, Sphere
+    float height = 1.0f;   // Cylinder, Cone
+    int segments = 24;     // Cylinder, Cone, Sphere: steps around
+    int rings = 16;        // Sphere: steps from pole to pole
+    int divisions = 1;     // Plane: cells along each side
+
+    bool operator==(const MeshShape&) const = default;
+    /// Why the shape cannot be made (counts out of bounds), or empty.
+    std::string Problem() const;
+    /// The shared mesh; none for None.
+    MeshPtr Make() const;
+    /// The description a mesh was made from; kind None for none or a mesh made otherwise.
+    static MeshShape Of(const MeshPtr& mesh);
+};
+
+/// A named float of a material ("_Glossiness", "_Fade").
+struct MaterialFloat {
+    std::string name;
+    float value = 0.0f;
+    bool operator==(const MaterialFloat&) const = default;
+};
+
+/// A material: shader, "_Color" and named floats.
+struct MaterialDesc {
+    ShaderKind shader = ShaderKind::Lit;
+    Color color = Color::White();
+    std::vector<MaterialFloat> floats;
+
+    bool operator==(const MaterialDesc&) const = default;
+    /// The shared material: renderers change their own look through property blocks.
+    MaterialPtr Make() const;
+    /// The description a material was made from; for one made otherwise its shader and colour
+    /// (none reads as the default description).
+    static MaterialDesc Of(const MaterialPtr& material);
+};
+
+enum class SpriteKind { None, White, Circle, Ring, RoundedRect, Bar, SoftDot, Face };
+
+/// One of SpriteFactory's generated sprites, sizes in pixels.
+struct SpriteShape {
+    SpriteKind kind = SpriteKind::None;
+    int size = 64;          // Circle, Ring, SoftDot: diameter; Face: side; RoundedRect, Bar: both sides unless given
+    int width = 0;          // RoundedRect, Bar (0: size)
+    int height = 0;         // RoundedRect, Bar (0: size)
+    float radius = 8.0f;    // RoundedRect: corner radius
+    float thickness = 8.0f; // Ring
+    FaceKind face = FaceKind::Happy;
+
+    bool operator==(const SpriteShape&) const = default;
+    /// Why the sprite cannot be made (sizes out of bounds), or empty.
+    std::string Problem() const;
+    /// The shared sprite; none for None.
+    SpritePtr Make() const;
+    /// The description a sprite was made from; kind None for none or a sprite made otherwise.
+    static SpriteShape Of(const SpritePtr& sprite);
+};
+
+/// Sprites and mesh counts stay within these, so an asset cannot ask for gigabytes.
+constexpr int MaxSpriteSide = 2048;
+constexpr int MaxMeshSteps = 256;
+
+namespace reflect_detail {
+
+/// A registered value type read like any other, then checked as a whole with its Problem(), so a
+/// bad description fails where it is written (file, object, field).
+template <typename T> struct CheckedStructCodec {
+    static TypeDesc Describe() { return {TypeKind::Struct, TypeOf<T>()}; }
+    static Value ToValue(const T& v) { return Value(StructValue{TypeOf<T>(), std::make_shared<T>(v)}); }
+    static bool FromValue(T& out, const Value& v)
+    {
+        const StructValue* box = v.Get<StructValue>();
+        if (!box || box->type != TypeOf<T>() || !box->data) return false;
+        const T& read = *static_cast<const T*>(box->data.get());
+        if (!read.Problem().empty()) return false;
+        out = read;
+        return true;
+    }
+    static void FromJson(T& out, const Json& json, LoadContext& context)
+    {
+        T read{};
+        ReadStruct(&read, TypeOf<T>(), json, context);
+        if (std::string problem = read.Problem(); !problem.empty()) context.Fail(problem);
+        out = std::move(read);
+    }
+    static void Copy(T& destination, const T& source, CloneContext&) { destination = source; }
+};
+
+} // namespace reflect_detail
+
+template <> struct Codec<MeshShape> : reflect_detail::CheckedStructCodec<MeshShape> {
+};
+template <> struct Codec<SpriteShape> : reflect_detail::CheckedStructCodec<SpriteShape> {
+};
+
+} // namespace engine

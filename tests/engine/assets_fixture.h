@@ -1,0 +1,26 @@
+#pragma once
+// Points the resources folder at tests/engine/fixtures for one test (the assets tests read
+// fixtures/Assets/...).
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Application.h"
+
+namespace assetstest {
+
+class ScopedFixtureResources {
+public:
+    ScopedFixtureResources() : previous(engine::Application::ResourcesDirectory())
+    {
+        engine::Application::SetResourcesDirectory(
+            (std::filesystem::path(__FILE__).parent_path() / "fixtures").string());
+    }
+    ~ScopedFixtureResources() { engine::Application::SetResourcesDirectory(previous); }
+    ScopedFixtureResources(const ScopedFixtureResources&) = delete;
+    ScopedFixtureResources& operator=(const ScopedFixtureResources&) = delete;
+
+private:
+    std::string previous;
+};
+
+} // namespace assetstest
