@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "ads/sdk/AdNetwork.h"
+#include "analytics/sdk/SocialSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/DemoScene.h"
@@ -18,6 +20,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/reflect/Messages.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
@@ -25,6 +28,7 @@
 #include "framework/persistence/ShowData.h"
 #include "shell/host/DesktopHost.h"
 #include "shell/host/HostApp.h"
+#include "shell/host/HostMessages.h"
 
 namespace {
 
@@ -47,6 +51,7 @@ struct Options {
     bool debugTools = false;
     int fps = 60;
     std::vector<std::string> showData;
+    std::string ads;
 };
 
 /// The frame budget: --frames, else --seconds worth of 1/60 s frames, else 600 frames headless and
@@ -129,6 +134,8 @@ int main(int argc, char** argv)
     cli.add_option("--input", options.input,
                    "Scripted input: tap@T[@XxY], hold@T:D[@XxY], comma-separated (seconds of clock time)");
     cli.add_flag("--debug-tools", options.debugTools, "Turn the developer tools on (host flag DEBUG_TOOL)");
+    cli.add_option("--ads", options.ads,
+                   "Simulated ad network: fill=F, latency=S, instant, error=N, show-error=N, seed=N (comma-separated)");
     auto* showDataOption =
         cli.add_option("--show-data", options.showData,
                        "Print a data file's table and exit (no FILE: the player's data.dat and settings.dat)")
@@ -141,6 +148,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--window: expected WxH between 64x64 and 16384x16384, got \"%s\"\n",
                      options.window.c_str());
         return 2;
+    }
+    if (!options.ads.empty()) {
+        AdNetworkOptions ads = AdNetwork::Shared().Options();
+        std::string error;
+        if (!ParseAdsArgument(options.ads, ads, error)) {
+            std::fprintf(stderr, "--ads: %s\n", error.c_str());
+            return 2;
+        }
+        AdNetwork::Shared().Configure(ads);
     }
     std::optional<engine::ScriptedInput> script;
     if (!options.input.empty()) {
@@ -173,6 +189,12 @@ int main(int argc, char** argv)
     auto host = std::make_unique<DesktopHost>();
     host->SetDebugTools(options.debugTools);
     HostApp::Install(std::move(host));
+    // The host app's text messages reach the start-up object by name, as on the phone.
+    HostMessages::SetReceiver([](const std::string& object, const std::string& method, const std::string& argument) {
+        engine::SendMessageTo(object, method, engine::Value(argument));
+    });
+    // Headless frames run far faster than the clock: let the social stand-in answer at once.
+    if (options.headless) SocialSdk::SetStartDelay(0.0);
 
     engine::Engine engine;
     Lifecycle lifecycle(engine);

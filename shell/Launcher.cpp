@@ -25,7 +25,9 @@ void Launcher::Start()
     operation = engine::Engine::Current().Scenes().LoadSceneAsync(GameScene, engine::LoadSceneMode::Additive);
     operation->SetAllowSceneActivation(false);
     operation->completed = [](engine::AsyncOperation& op) {
-        if (op.LoadedScene()) engine::Engine::Current().Scenes().SetActiveScene(op.LoadedScene());
+        if (!op.LoadedScene()) return; // the scene manager has logged why
+        engine::Engine::Current().Scenes().SetActiveScene(op.LoadedScene());
+        engine::Log::Info(std::string("Launcher: ").append(GameScene).append(" activated"));
     };
     StartRoutine(ActivateAfterTimeout(this));
 }

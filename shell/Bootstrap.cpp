@@ -1,0 +1,136 @@
+#include "shell/Bootstrap.h"
+
+#include <charconv>
+#include <exception>
+#include <vector>
+
+#include "ads/Mediation.h"
+#include "ads/sdk/AdNetwork.h"
+#include "analytics/Analytics.h"
+#include "analytics/User.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/text/Format.h"
+#include "framework/events/EventDispatcher.h"
+#include "framework/persistence/Settings.h"
+#include "shell/AdsConsole.h"
+#include "shell/FPS.h"
+#include "shell/LifecycleHelper.h"
+#include "shell/config/GlobalConfig.h"
+#include "shell/exec/MainThreadExecutor.h"
+#include "shell/native/NotificationHelper.h"
+#include "shell/native/Utils.h"
+
+REFLECT_TYPE(Bootstrap, engine::Component)
+{
+    type.Method("OnNativeMessage", &Bootstrap::OnNativeMessage)
+        .Method("SetTapticRate", &Bootstrap::SetTapticRate)
+        .Method("ShowFps", &Bootstrap::ShowFps)
+        .Method("ShowAdsConsole", &Bootstrap::ShowAdsConsole)
+        .Method("GodIt", &Bootstrap::GodIt);
+}
+
+namespace {
+
+/// Activates the object of the first T under the object named "Canvas" (inactive ones included).
+template <typename T> void ActivateUnderCanvas()
+{
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    if (!canvas) return;
+    if (T* component = canvas->GetComponentInChildren<T>(true)) component->GetGameObject()->SetActive(true);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+} // namespace
+
+void Bootstrap::Awake()
+{
+    // Screen, frame rate and touch options apply to every copy.
+    engine::Application::SetTargetFrameRate(60);
+    if (instance) {
+        engine::Object::Destroy(GetGameObject());
+        return;
+    }
+    instance = this;
+    engine::Object::DontDestroyOnLoad(GetGameObject());
+    // The settings ask the host for its flags ("DEBUG_TOOL"); the bridge sits below them.
+    Tandem::Settings::SetFlagQuery([](const std::string& key) { return Utils::GetFlag(key); });
+
+    GlobalConfig::Instance();
+    Mediation::Initialize();
+    NotificationHelper::Register();
+    Analytics::Initialize(false, [] {
+        engine::Log::Info("Analytics Initialized!");
+        MainThreadExecutor::Queue([] { Utils::SetFacebookUserId(User::Current().ID()); });
+        MainThreadExecutor::Queue([] { EventDispatcher::Instance().Dispatch(Tandem::EventType::Bootstraped); });
+    });
+    LifecycleHelper::OnBoostraped();
+}
+
+void Bootstrap::OnApplicationPause(bool paused)
+{
+    if (instance.Get() != this) return;
+    if (paused) {
+        engine::Log::Info("Bootstrap: Application Paused");
+        Analytics::OnApplicationPause();
+        engine::Prefs::Save();
+        NotificationHelper::ScheduleNotifications();
+        LifecycleHelper::OnPaused();
+    } else {
+        engine::Log::Info("Bootstrap: Application Resumed");
+        Analytics::OnApplicationResume();
+        NotificationHelper::ClearNotifications();
+        LifecycleHelper::OnResumed();
+    }
+    AdNetwork::Shared().OnApplicationPause(paused);
+}
+
+void Bootstrap::OnNativeMessage(const std::string& msg)
+{
+    engine::Log::Info(engine::Format("OnNativeMessage({0})", msg));
+    if (msg.empty()) return;
+    std::vector<std::string> parts = Split(msg, ':');
+    if (parts[0] != "dialog") return;
+    if (parts.size() < 2) {
+        engine::Log::Error(engine::Format("OnNativeMessage: invalid msg: {0}", msg));
+        return;
+    }
+    try {
+        int button = 0;
+        const std::string& text = parts[1];
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), button);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty())
+            throw std::invalid_argument("\"" + text + "\" is not a whole number");
+        Utils::OnNativeDialogClicked(button);
+    } catch (const std::exception& e) {
+        engine::Log::Error(engine::Format("OnNativeMessage: {0}", e.what()));
+    }
+}
+
+void Bootstrap::SetTapticRate(const std::string& str)
+{
+    engine::Log::Info(engine::Format("SetTapticRate({0})", str));
+    double rate = 0.0;
+    auto [end, error] = std::from_chars(str.data(), str.data() + str.size(), rate);
+    if (error != std::errc() || end != str.data() + str.size() || str.empty()) {
+        engine::Log::Error(engine::Format("SetTapticRate: \"{0}\" is not a number", str));
+        return;
+    }
+    if (auto config = GlobalConfig::Instance()) config->SetTapticRate(rate);
+}
+
+void Bootstrap::ShowFps() { ActivateUnderCanvas<FPS>(); }
+
+void Bootstrap::ShowAdsConsole() { ActivateUnderCanvas<AdsConsole>(); }
