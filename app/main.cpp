@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "ads/sdk/AdNetwork.h"
+#include "ads/AdsSettings.h"
 #include "analytics/sdk/SocialSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -150,13 +150,12 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!options.ads.empty()) {
-        AdNetworkOptions ads = AdNetwork::Shared().Options();
+        // Over the ads settings asset: the command line changes only what it names.
         std::string error;
-        if (!ParseAdsArgument(options.ads, ads, error)) {
-            std::fprintf(stderr, "--ads: %s\n", error.c_str());
+        if (!AdsSettings::ApplyCommandLine(options.ads, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        AdNetwork::Shared().Configure(ads);
     }
     std::optional<engine::ScriptedInput> script;
     if (!options.input.empty()) {
