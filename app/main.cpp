@@ -2,12 +2,14 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "ads/AdsSettings.h"
 #include "analytics/sdk/SocialSdk.h"
@@ -108,6 +110,15 @@ private:
     engine::Engine& engine;
     bool paused = false;
 };
+
+/// Headless frames outrun the clock: give the social stand-in's start-up thread up to two seconds of
+/// real time to answer before the frames begin, so a short run still sees the services come up.
+void WaitForSocialSdk()
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!SocialSdk::IsInitialized() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 } // namespace
 
@@ -221,6 +232,7 @@ int main(int argc, char** argv)
         engine::BuildDemoScene();
     else if (!engine.Scenes().LoadScene("Scenes/Boot"))
         return 1;
+    if (engine::Application::IsHeadless() && !options.demo) WaitForSocialSdk();
 
     std::unique_ptr<engine::Clock> clock;
     if (engine::Application::IsHeadless())

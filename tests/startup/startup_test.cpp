@@ -137,8 +137,10 @@ TEST_F(StartupTest, HostMessages)
         boot->OnNativeMessage(c.message);
         EXPECT_EQ(answered, c.expectedButton);
         EXPECT_TRUE(LogSink().Contains("OnNativeMessage(" + c.message + ")"));
-        if (c.expectedError.empty()) EXPECT_EQ(LogSink().Count(LogLevel::Error), 0u);
-        else EXPECT_TRUE(LogSink().Contains(LogLevel::Error, c.expectedError));
+        if (c.expectedError.empty())
+            EXPECT_EQ(LogSink().Count(LogLevel::Error), 0u);
+        else
+            EXPECT_TRUE(LogSink().Contains(LogLevel::Error, c.expectedError));
     }
 }
 
