@@ -64,9 +64,9 @@ public:
                 ApplyContext context(*job.scope);
                 context.SetFile(job.scope->source->Name() + ".json");
                 context.SetObjectPath(job.object->path);
-                Instance instance = job.spec->type->FromObject(job.component);
-                for (const auto& value : job.spec->values) {
-                    context.SetFieldRoot(job.spec->type->Name());
+                Instance instance = job.declared->type->FromObject(job.component);
+                for (const auto& value : job.declared->values) {
+                    context.SetFieldRoot(job.declared->type->Name());
                     LoadContext::Scope scope(context, value.member->Name());
                     value.member->SetJson(instance, *value.json, context);
                 }
@@ -88,7 +88,7 @@ public:
 private:
     struct Job {
         Component* component;
-        const TemplateComponent* spec;
+        const TemplateComponent* declared;
         const TemplateObject* object;
         RefScope* scope;
     };
@@ -129,11 +129,11 @@ private:
         t->SetLocalRotation(node.rotation);
         t->SetLocalScale(node.scale);
         if (!node.ref.empty()) scope.objects[node.ref] = object;
-        for (const TemplateComponent& spec : node.components) {
-            Component* component = object->AddComponentObject(spec.type->CreateComponent());
-            component->SetEnabled(spec.enabled);
-            if (!spec.ref.empty()) scope.objects[spec.ref] = component;
-            jobs.push_back({component, &spec, &node, &scope});
+        for (const TemplateComponent& declared : node.components) {
+            Component* component = object->AddComponentObject(declared.type->CreateComponent());
+            component->SetEnabled(declared.enabled);
+            if (!declared.ref.empty()) scope.objects[declared.ref] = component;
+            jobs.push_back({component, &declared, &node, &scope});
         }
         for (const TemplateObject& child : node.children) {
             bool unused = true;
