@@ -59,6 +59,9 @@ protected:
         field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
         field->onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
     }
+    // The field ends its edit when the engine tears it down: that must happen while the lists the
+    // listeners write to still exist.
+    ~UiInputFieldTest() override { engine.reset(); }
 
     Canvas* canvas;
     InputField* field;

@@ -93,10 +93,11 @@ TEST_F(StartupTest, ALaterCopyOfTheStartUpObjectGoesAway)
     Boot();
     Bootstrap* first = Bootstrap::Instance();
     GameObject* copy = GameObject::Create("Bootstrap copy");
+    Ref<GameObject> copyRef(copy);
     copy->AddComponent<Bootstrap>();
     Frames(1);
     EXPECT_EQ(Bootstrap::Instance(), first);
-    EXPECT_FALSE(copy->IsAlive());
+    EXPECT_FALSE(copyRef);
 }
 
 TEST_F(StartupTest, PauseSavesBothDataFilesAndResumeDoesNot)
