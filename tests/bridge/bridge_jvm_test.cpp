@@ -182,6 +182,10 @@ class JvmHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef __SANITIZE_ADDRESS__
+        // The VM handles its own memory faults as signals, which the leak checker takes for crashes.
+        GTEST_SKIP() << "the Java VM cannot share a process with the address sanitizer";
+#endif
         const Vm& shared = SharedVm();
         if (!shared.vm) GTEST_SKIP() << shared.skipReason;
         vm = shared.vm;
