@@ -218,6 +218,12 @@ int main(int argc, char** argv)
         window.height = height;
         window.fullscreen = options.fullscreen;
         if (!engine::RenderSystem::UseWindow(window)) {
+            // Without a limit a headless fallback would spin for ever on the virtual clock.
+            if (FrameLimit(options) < 0) {
+                std::fprintf(stderr, "lanedash: no window could be opened (is there a display?); "
+                                     "run with --headless, or under xvfb-run\n");
+                return 1;
+            }
             engine::Log::Error("No window could be opened; running headless");
             engine::Application::SetHeadless(true);
         }
