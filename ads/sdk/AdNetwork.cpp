@@ -407,13 +407,7 @@ void AdNetwork::ShowInterstitial()
     std::uint64_t show = 0;
     {
         std::lock_guard guard(mutex);
-        const char* failure = nullptr;
-        if (currentShow)
-            failure = "Another ad is on screen";
-        else if (interstitial != InterstitialState::Ready)
-            failure = "No interstitial ready";
-        else if (!overlay && !options.instant)
-            failure = "No screen to show the ad on";
+        const char* failure = ShowRefusalLocked(interstitial == InterstitialState::Ready, "No interstitial ready");
         if (failure) {
             Callback(0.0, &AdNetworkCallbacks::interstitialShowFailed, NotReady(failure));
             return;
@@ -424,9 +418,7 @@ void AdNetwork::ShowInterstitial()
             Callback(0.0, &AdNetworkCallbacks::interstitialClosed);
             return;
         }
-        show = currentShow = ++lastShow;
-        currentFormat = AdShowRequest::Format::Interstitial;
-        currentPaid = false;
+        show = BeginShowLocked(AdShowRequest::Format::Interstitial);
         request = Request(AdShowRequest::Format::Interstitial);
         target = overlay;
     }
@@ -467,13 +459,7 @@ void AdNetwork::ShowRewardedVideo()
     std::uint64_t show = 0;
     {
         std::lock_guard guard(mutex);
-        const char* failure = nullptr;
-        if (currentShow)
-            failure = "Another ad is on screen";
-        else if (rewarded != RewardedState::Ready)
-            failure = "No rewarded video available";
-        else if (!overlay && !options.instant)
-            failure = "No screen to show the ad on";
+        const char* failure = ShowRefusalLocked(rewarded == RewardedState::Ready, "No rewarded video available");
         if (failure) {
             Callback(0.0, &AdNetworkCallbacks::rewardedVideoShowFailed, NotReady(failure));
             return;
@@ -487,9 +473,7 @@ void AdNetwork::ShowRewardedVideo()
             LoadRewardedLocked(Latency());
             return;
         }
-        show = currentShow = ++lastShow;
-        currentFormat = AdShowRequest::Format::Rewarded;
-        currentPaid = false;
+        show = BeginShowLocked(AdShowRequest::Format::Rewarded);
         request = Request(AdShowRequest::Format::Rewarded);
         target = overlay;
     }
@@ -508,6 +492,22 @@ AdShowRequest AdNetwork::Request(AdShowRequest::Format format) const
     request.duration = std::max(0.0f, options.rewardedDuration);
     request.personalised = consent;
     return request;
+}
+
+const char* AdNetwork::ShowRefusalLocked(bool ready, const char* notReady) const
+{
+    if (currentShow) return "Another ad is on screen";
+    if (!ready) return notReady;
+    if (!overlay && !options.instant) return "No screen to show the ad on";
+    return nullptr;
+}
+
+std::uint64_t AdNetwork::BeginShowLocked(AdShowRequest::Format format)
+{
+    currentShow = ++lastShow;
+    currentFormat = format;
+    currentPaid = false;
+    return currentShow;
 }
 
 AdPlacement AdNetwork::Placement() const { return {"DefaultRewardedVideo", options.rewardName, options.rewardAmount}; }

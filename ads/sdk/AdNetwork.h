@@ -112,6 +112,10 @@ private:
     AdNetworkError NotReady(const char* what) const;
     void LoadRewardedLocked(double delay);
     AdShowRequest Request(AdShowRequest::Format format) const;
+    /// Why a full-screen ad cannot be shown now, or none (mutex held).
+    const char* ShowRefusalLocked(bool ready, const char* notReady) const;
+    /// Marks a full-screen ad as on screen and answers its show number (mutex held).
+    std::uint64_t BeginShowLocked(AdShowRequest::Format format);
     AdPlacement Placement() const;
 
     /// Shows or hides the banner strip to match the state (main thread, lock not held).
