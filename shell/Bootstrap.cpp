@@ -76,6 +76,9 @@ void Bootstrap::Awake()
         MainThreadExecutor::Queue([] { Utils::SetFacebookUserId(User::Current().ID()); });
         MainThreadExecutor::Queue([] { EventDispatcher::Instance().Dispatch(Tandem::EventType::Bootstraped); });
     });
+    // The desktop delivers no foreground notification at launch: without this resume the install
+    // day is unset and the first session's play time is lost until the first focus change.
+    Analytics::OnApplicationResume();
     LifecycleHelper::OnBoostraped();
 }
 

@@ -113,6 +113,24 @@ TEST_F(StartupTest, PauseSavesBothDataFilesAndResumeDoesNot)
     EXPECT_TRUE(LogSink().Contains("Bootstrap: Application Resumed"));
 }
 
+namespace launchclock {
+std::int64_t ticks = 0;
+std::int64_t Now() { return ticks; }
+} // namespace launchclock
+
+TEST_F(StartupTest, PlayTimeAndInstallDayCountFromLaunch)
+{
+    constexpr std::int64_t TicksPerSecond = 10'000'000;
+    launchclock::ticks = 20'000LL * 86'400 * TicksPerSecond + 3'600 * TicksPerSecond; // 01:00 on some day
+    Analytics::SetClock(&launchclock::Now);
+    Boot();
+    EXPECT_TRUE(LogSink().Contains("Application resume at"));
+    EXPECT_EQ(Analytics::InstallTimeTicks(), 20'000LL * 86'400 * TicksPerSecond) << "midnight of the launch day";
+    launchclock::ticks += 90 * TicksPerSecond;
+    engine->SendApplicationPause(true);
+    EXPECT_FLOAT_EQ(Analytics::TimePlayedSeconds(), 90.0f) << "the first pause adds the first session";
+}
+
 TEST_F(StartupTest, HostMessages)
 {
     Boot();
