@@ -53,6 +53,24 @@ std::vector<std::string> Split(const std::string& text, char separator)
     return parts;
 }
 
+/// A number as the host's runtime parses one: white space around it and a leading "+" are fine,
+/// anything else around the digits is not.
+template <typename T> bool ParseNumber(const std::string& text, T& value)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    while (begin < end && isSpace(*begin)) ++begin;
+    while (end > begin && isSpace(end[-1])) --end;
+    if (begin < end && *begin == '+') {
+        ++begin;
+        if (begin < end && (*begin == '-' || *begin == '+')) return false;
+    }
+    if (begin == end) return false;
+    auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end;
+}
+
 } // namespace
 
 void Bootstrap::Awake()
@@ -113,9 +131,7 @@ void Bootstrap::OnNativeMessage(const std::string& msg)
     try {
         int button = 0;
         const std::string& text = parts[1];
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), button);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty())
-            throw std::invalid_argument("\"" + text + "\" is not a whole number");
+        if (!ParseNumber(text, button)) throw std::invalid_argument("\"" + text + "\" is not a whole number");
         Utils::OnNativeDialogClicked(button);
     } catch (const std::exception& e) {
         engine::Log::Error(engine::Format("OnNativeMessage: {0}", e.what()));
@@ -126,8 +142,7 @@ void Bootstrap::SetTapticRate(const std::string& str)
 {
     engine::Log::Info(engine::Format("SetTapticRate({0})", str));
     double rate = 0.0;
-    auto [end, error] = std::from_chars(str.data(), str.data() + str.size(), rate);
-    if (error != std::errc() || end != str.data() + str.size() || str.empty()) {
+    if (!ParseNumber(str, rate)) {
         engine::Log::Error(engine::Format("SetTapticRate: \"{0}\" is not a number", str));
         return;
     }

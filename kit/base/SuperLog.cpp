@@ -7,7 +7,7 @@ std::string SuperLog::Compose(const std::string& message, const std::string& pre
 {
     if (prefix.empty()) return message;
     if (prefixColor) return "<color=#" + prefixColor->ToHexRGB() + ">" + prefix + ": </color>" + message;
-    return prefix + ": " + message;
+    return prefix + message;
 }
 
 void SuperLog::Log(const std::string& message, const engine::Object* /*context*/, const std::string& prefix,

@@ -53,9 +53,10 @@ std::string IncrementValue::GetFormula() const
     std::string bounds;
     switch (clampType) {
     case ClampType::None: break;
-    case ClampType::Min: bounds = " , " + text(range.Min()) + " <= " + fx; break;
-    case ClampType::Max: bounds = " , " + fx + " <= " + text(range.Max()); break;
-    case ClampType::Both: bounds = " , " + text(range.Min()) + " <= " + fx + " <= " + text(range.Max()); break;
+    // The pattern's own space comes before the bounds, so they start at the comma.
+    case ClampType::Min: bounds = ", " + text(range.Min()) + " <= " + fx; break;
+    case ClampType::Max: bounds = ", " + fx + " <= " + text(range.Max()); break;
+    case ClampType::Both: bounds = ", " + text(range.Min()) + " <= " + fx + " <= " + text(range.Max()); break;
     }
     return engine::Format("{0} = {1} {2} {3} {4}", fx, start, op, term, bounds);
 }

@@ -121,8 +121,9 @@ void TimeManager::AddTimeEntry(std::initializer_list<Entry> entries)
 void TimeManager::RemoveTimeEntry(std::initializer_list<Entry> entries)
 {
     for (const Entry& entry : entries) {
+        // One occurrence, as a list removal does: an entry added twice stays once.
         auto& list = Shared().timeEntries;
-        list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+        if (auto at = std::find(list.begin(), list.end(), entry); at != list.end()) list.erase(at);
         // Also when it was no longer in the list: callers rely on hearing about every removal.
         if (entry && entry->onRemove) entry->onRemove();
     }

@@ -11,6 +11,7 @@ std::int64_t TimeUtils::CurrentTicks()
     std::tm local{};
     localtime_r(&seconds, &local);
     std::int64_t offsetSeconds = local.tm_gmtoff;
-    auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-    return sinceEpoch / 100 + offsetSeconds * TicksPerSecond;
+    auto localNow = std::chrono::local_time<std::chrono::system_clock::duration>(now.time_since_epoch()) +
+                    std::chrono::seconds(offsetSeconds);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(localNow - Epoch).count() / 100;
 }

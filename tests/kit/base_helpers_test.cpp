@@ -50,7 +50,7 @@ TEST(SuperLogTest, ComposesThePrefix)
     const Case cases[] = {
         {"", std::nullopt, "Play level 3"},
         {"", Color::Blue(), "Play level 3"},
-        {"Game", std::nullopt, "Game: Play level 3"},
+        {"Game", std::nullopt, "GamePlay level 3"},
         {"Game", Color::Blue(), "<color=#0000FF>Game: </color>Play level 3"},
         {"Core", Color(1, 0, 1), "<color=#FF00FF>Core: </color>Play level 3"},
     };

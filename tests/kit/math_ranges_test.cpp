@@ -150,11 +150,11 @@ TEST(IncrementValue, Formula)
 {
     using T = IncrementValue::Type;
     using C = IncrementValue::ClampType;
-    // The bounds text starts with " , ", after the pattern's own space.
+    // Single spaces throughout, as the formula reads.
     const std::pair<IncrementValue, const char*> cases[] = {
-        {Make(T::Add, 1, -0.5f, C::Both, {0, 10}), "f(x) = 1 - 0.5*x  , 0 <= f(x) <= 10"},
-        {Make(T::Add, 1.25f, 2, C::Min, {3, -1}), "f(x) = 1.25 + 2*x  , -1 <= f(x)"},
-        {Make(T::Mult, 2, 3, C::Max, {20, 0}), "f(x) = 2 * 3^x  , f(x) <= 20"},
+        {Make(T::Add, 1, -0.5f, C::Both, {0, 10}), "f(x) = 1 - 0.5*x , 0 <= f(x) <= 10"},
+        {Make(T::Add, 1.25f, 2, C::Min, {3, -1}), "f(x) = 1.25 + 2*x , -1 <= f(x)"},
+        {Make(T::Mult, 2, 3, C::Max, {20, 0}), "f(x) = 2 * 3^x , f(x) <= 20"},
         {Make(T::Pow, 2, 1.5f, C::None, {0, 1}), "f(x) = 2 ^ (1.5*x) "},
         {Make(static_cast<T>(7), 2, 1.5f, C::None, {0, 1}), "f(x) = 2   "},
     };

@@ -87,6 +87,18 @@ TEST_F(TimeManagerTest, RemovingAnEntryNotInTheListStillCallsBack)
     EXPECT_EQ(removed, 2);
 }
 
+TEST_F(TimeManagerTest, AnEntryAddedTwiceIsRemovedOnceAtATime)
+{
+    auto entry = TimeManager::Change(2.0f);
+    TimeManager::AddTimeEntry({entry});
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 4.0f);
+    TimeManager::RemoveTimeEntry(entry);
+    EXPECT_EQ(TimeManager::TimeEntries().size(), 1u);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 2.0f);
+    TimeManager::RemoveTimeEntry(entry);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+}
+
 TEST_F(TimeManagerTest, RealtimeEntryExpiresWhileTimeIsFrozen)
 {
     TimeManager::Change(0.0f, 2.0f, true);

@@ -145,6 +145,10 @@ TEST_F(StartupTest, HostMessages)
         {"dialog:0", 0, ""},
         {"dialog", -1, "OnNativeMessage: invalid msg: dialog"},
         {"dialog:x", -1, "OnNativeMessage: "},
+        {"dialog: 1", 1, ""},
+        {"dialog:+3 ", 3, ""},
+        {"dialog:+-3", -1, "OnNativeMessage: "},
+        {"dialog:1 2", -1, "OnNativeMessage: "},
         {"rate:1", -1, ""},
         {"", -1, ""},
     };
@@ -172,6 +176,8 @@ TEST_F(StartupTest, SetTapticRateTakesNumbersOnly)
     boot->SetTapticRate("fast");
     EXPECT_DOUBLE_EQ(HapticConfig::TapticRate(), 0.25) << "a bad text leaves the rate alone";
     EXPECT_TRUE(LogSink().Contains(LogLevel::Error, "SetTapticRate"));
+    boot->SetTapticRate(" +0.75\n");
+    EXPECT_DOUBLE_EQ(HapticConfig::TapticRate(), 0.75) << "spaces and a plus sign are fine";
     boot->SetTapticRate("0.5");
 }
 
