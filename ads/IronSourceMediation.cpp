@@ -14,7 +14,7 @@ IronSourceMediation::~IronSourceMediation()
 {
     // A network that outlives the adapter must not call into it afterwards. (At the end of the
     // process the shared network may already be gone.)
-    if (!networkLife.expired()) network.SetCallbacks({});
+    if (!networkLife.expired() && callbacksToken) network.ClearCallbacks(callbacksToken);
 }
 
 void IronSourceMediation::Initialize(std::function<void()> callback)
@@ -71,7 +71,7 @@ void IronSourceMediation::Subscribe()
     };
     c.rewardedVideoShowFailed = [this](const AdNetworkError& error) { OnRewardedAdDisplayFailed("", error.code); };
     c.rewardedVideoClicked = [this](const AdPlacement&) { OnRewardedAdClicked(""); };
-    network.SetCallbacks(std::move(c));
+    callbacksToken = network.SetCallbacks(std::move(c));
 }
 
 void IronSourceMediation::SetHasUserConsent(bool value) { network.SetConsent(value); }

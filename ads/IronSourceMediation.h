@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "ads/AbstractMediation.h"
@@ -44,4 +45,5 @@ private:
 
     AdNetwork& network;
     std::weak_ptr<const void> networkLife;
+    std::uint64_t callbacksToken = 0; // of the callbacks this adapter set; 0 before it set any
 };

@@ -30,6 +30,9 @@ struct State {
     std::shared_ptr<Mediation::VideoHandler> currentHandler;
     bool rewardReceived = false;
     std::function<void()> interstitialDismissHandler;
+    /// The pacing as it was before the interstitial now on its way: a display failure puts it back,
+    /// since nothing was shown.
+    std::optional<std::pair<double, int>> pacingBeforeShow;
     double lastShownInterstitialSeconds = 0.0;
     int interstitialStartStage = 0;
     double interstitialIntervalSeconds = 20.0;
@@ -424,6 +427,7 @@ void Mediation::TriggerInterstitialEvent(int level, InterstitialEvent evnt, cons
         return;
     }
     s.interstitialDismissHandler = std::move(final);
+    s.pacingBeforeShow = std::pair(s.lastShownInterstitialSeconds, InterstitialLevelWonCount);
     ShowInterstitial();
     s.lastShownInterstitialSeconds = Now();
     InterstitialLevelWonCount = 0;
@@ -460,6 +464,7 @@ void Mediation::OnInterstitialLoadFailed(const std::string& adUnit)
 void Mediation::OnInterstitialDisplayed(const std::string& adUnit)
 {
     Info("OnInterstitialDisplayed", adUnit);
+    Shared().pacingBeforeShow.reset();
     int count = WatchInterstitialCount() + 1;
     SetWatchInterstitialCount(count);
     Analytics::LogEvent("Watch Interstitials", "Count", std::to_string(count));
@@ -480,7 +485,12 @@ void Mediation::OnInterstitialDismissed(const std::string& adUnit)
 void Mediation::OnInterstitialDisplayFailed(const std::string& adUnit)
 {
     Error("OnInterstitialDisplayFailed", adUnit);
-    Run(std::exchange(Shared().interstitialDismissHandler, nullptr));
+    State& s = Shared();
+    if (auto before = std::exchange(s.pacingBeforeShow, std::nullopt)) {
+        s.lastShownInterstitialSeconds = before->first;
+        InterstitialLevelWonCount = before->second;
+    }
+    Run(std::exchange(s.interstitialDismissHandler, nullptr));
     RequestInterstitial();
 }
 

@@ -77,10 +77,19 @@ AdNetworkOptions AdNetwork::Options() const
     return options;
 }
 
-void AdNetwork::SetCallbacks(AdNetworkCallbacks value)
+std::uint64_t AdNetwork::SetCallbacks(AdNetworkCallbacks value)
 {
     std::lock_guard guard(mutex);
     callbacks = std::move(value);
+    return ++callbacksToken;
+}
+
+void AdNetwork::ClearCallbacks(std::uint64_t token)
+{
+    std::lock_guard guard(mutex);
+    if (token != callbacksToken) return;
+    callbacks = {};
+    ++callbacksToken;
 }
 
 void AdNetwork::SetClientSideCallbacks(bool value)

@@ -38,7 +38,11 @@ public:
     bool IsConfigured() const;
     AdNetworkOptions Options() const;
 
-    void SetCallbacks(AdNetworkCallbacks callbacks);
+    /// Replaces the callbacks; answers a token that `ClearCallbacks` takes, so whoever set them
+    /// clears only its own (an adapter that is dropped must not deafen the one that took over).
+    std::uint64_t SetCallbacks(AdNetworkCallbacks callbacks);
+    /// Clears the callbacks when they are still the ones `token` set.
+    void ClearCallbacks(std::uint64_t token);
     /// Rewards are paid to the app's callback only with client-side callbacks on (off at start:
     /// a server would be told instead, and this game has none).
     void SetClientSideCallbacks(bool value);
@@ -143,6 +147,7 @@ private:
     bool configured = false;
     std::mt19937 random;
     AdNetworkCallbacks callbacks;
+    std::uint64_t callbacksToken = 0;
     bool clientSideCallbacks = false;
     bool started = false;
     std::vector<std::string> units;

@@ -249,6 +249,16 @@ TEST_F(NetworkAdapterTest, InitializeStartsTheNetworkAndCallsBackAtOnce)
         EXPECT_TRUE(Logged(LogLevel::Info, line)) << line;
 }
 
+TEST_F(NetworkAdapterTest, ADroppedSecondAdapterLeavesTheLiveOneListening)
+{
+    Start(Options(0.0f, 0.5f));
+    // What a second start-up does: an adapter made for it is dropped unused.
+    std::make_unique<IronSourceMediation>(network).reset();
+    adapter->LoadInterstitial();
+    Settle(0.6);
+    EXPECT_EQ(events->Texts(), std::vector<std::string>{"InterstitialLoadFailed()"});
+}
+
 TEST_F(NetworkAdapterTest, LoadFailureCode508IsLoggedThenRaisedWithTheEmptyUnit)
 {
     Start(Options(0.0f, 0.5f));

@@ -121,14 +121,28 @@ TEST_F(MediationTest, InterstitialThatFailsToDisplayLetsTheGameGoOn)
     ads.interstitialReady = true;
     wallSeconds += 60.0;
     int finals = 0;
+    Mediation::InterstitialLevelWonCount = 3;
     Mediation::TriggerInterstitialEvent(1, Event::GameWon, "", [&] { ++finals; });
     ads.OnInterstitialDisplayFailed("", 509);
     Drain();
     EXPECT_EQ(finals, 1);
     EXPECT_EQ(ads.interstitialLoads, 2);
+    EXPECT_EQ(Mediation::InterstitialLevelWonCount, 3) << "nothing was shown: the won count stays";
     ads.OnInterstitialDismissed("");
     Drain();
     EXPECT_EQ(finals, 1) << "the parked callback runs once";
+
+    // Nor did the pacing clock restart: the next end of a run may show one at once.
+    Mediation::Reset();
+    ScriptedMediation& again = StartScripted();
+    again.interstitialReady = true;
+    wallSeconds += 60.0;
+    Mediation::TriggerInterstitialEvent(1, Event::GameWon, "", [] {});
+    again.OnInterstitialDisplayFailed("", 509);
+    Drain();
+    again.interstitialReady = true; // the re-request came back
+    Mediation::TriggerInterstitialEvent(1, Event::GameWon, "", [] {});
+    EXPECT_EQ(again.interstitialShows, 2);
 }
 
 TEST_F(MediationTest, DisplayedInterstitialsAreCountedAndStored)
