@@ -7,10 +7,11 @@
 #include "engine/log/Log.h"
 #include "engine/text/Format.h"
 #include "kit/storage/AtomicFile.h"
+#include "shell/native/FileUtils.h"
 
 namespace Tandem {
 
-std::string DocumentPath(const std::string& fileName) { return engine::Application::DataDirectory() + "/" + fileName; }
+std::string DocumentPath(const std::string& fileName) { return FileUtils::GetDocumentPath(fileName); }
 
 namespace data_file_detail {
 

@@ -166,7 +166,8 @@ void DesktopHost::NotificationCancel(int code)
 
 std::string DesktopHost::DataSubdirectory(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(engine::Application::DataDirectory()) / name;
+    std::filesystem::path dir = std::filesystem::path(engine::Application::DataDirectory());
+    if (!name.empty()) dir /= name;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

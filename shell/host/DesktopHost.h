@@ -69,7 +69,8 @@ public:
     void NotificationCancel(int code) override;
 
     /// <data directory>/documents and <data directory>/temp, made when asked for.
-    std::string FileUtilsGetDocumentDirectory() override { return DataSubdirectory("documents"); }
+    /// The data directory itself: the player's data files have always lived there.
+    std::string FileUtilsGetDocumentDirectory() override { return DataSubdirectory(""); }
     std::string FileUtilsGetTemporaryDirectory() override { return DataSubdirectory("temp"); }
 
     void TwitterChooser(const std::string& message, const std::string& imagePath) override;

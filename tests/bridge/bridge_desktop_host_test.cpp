@@ -86,7 +86,8 @@ TEST_F(DesktopHostTest, ATabletIsAWindowWiderThanThreeToFour)
 TEST_F(DesktopHostTest, DirectoriesAreMadeUnderTheDataDirectory)
 {
     namespace fs = std::filesystem;
-    EXPECT_EQ(FileUtils::GetDocumentPath("data.dat"), (fs::path(DataDir()) / "documents" / "data.dat").string());
+    // Documents are the data directory itself, where the player's files have always been.
+    EXPECT_EQ(FileUtils::GetDocumentPath("data.dat"), (fs::path(DataDir()) / "data.dat").string());
     EXPECT_EQ(FileUtils::GetTemporaryDirectory(), (fs::path(DataDir()) / "temp").string());
     EXPECT_TRUE(fs::is_directory(FileUtils::GetDocumentDirectory()));
     EXPECT_TRUE(fs::is_directory(FileUtils::GetTemporaryDirectory()));

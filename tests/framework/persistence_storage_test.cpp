@@ -11,6 +11,11 @@
 
 #include "framework/persistence/BinaryDataStorage.h"
 #include "framework/persistence/CommonDataStorage.h"
+#include "framework/persistence/GameDataStorage.h"
+#include "framework/persistence/SettingsDataStorage.h"
+#include "shell/host/DesktopHost.h"
+#include "shell/host/HostApp.h"
+#include "shell/native/FileUtils.h"
 #include "tests/framework/persistence_samples.h"
 #include "tests/support/TestSupport.h"
 
@@ -256,6 +261,40 @@ TEST_F(StorageTest, ARecordFileKeepsOneRecord)
     EXPECT_EQ(wrong.Data(), GameData());
     EXPECT_TRUE(LogSink().Contains(engine::LogLevel::Error, "Exception deserialize " + path + " as Tandem.GameData: "));
     EXPECT_TRUE(fs::exists(path + ".corrupt"));
+}
+
+/// A host whose document directory is somewhere of its own, as a phone's is.
+class ElsewhereHost : public DesktopHost {
+public:
+    explicit ElsewhereHost(std::string dir) : dir(std::move(dir)) {}
+    std::string FileUtilsGetDocumentDirectory() override { return dir; }
+
+private:
+    std::string dir;
+};
+
+TEST_F(StorageTest, DataFilesLiveWhereTheHostsDocumentDirectoryIs)
+{
+    // The desktop's documents are the data directory, where the files have always been.
+    GameDataStorage::ResetInstance();
+    SettingsDataStorage::ResetInstance();
+    EXPECT_EQ(GameDataStorage::Instance().Path(), PathOf("data.dat"));
+    EXPECT_EQ(SettingsDataStorage::Instance().Path(), PathOf("settings.dat"));
+
+    std::string elsewhere = DataDir() + "/phone-documents";
+    fs::create_directories(elsewhere);
+    HostApp::Install(std::make_unique<ElsewhereHost>(elsewhere));
+    FileUtils::documentDirectory.clear();
+    GameDataStorage::ResetInstance();
+    SettingsDataStorage::ResetInstance();
+    EXPECT_TRUE(GameDataStorage::Instance().Save());
+    EXPECT_TRUE(fs::exists(elsewhere + "/data.dat"));
+    EXPECT_EQ(SettingsDataStorage::Instance().Path(), elsewhere + "/settings.dat");
+
+    HostApp::Install(std::make_unique<DesktopHost>());
+    FileUtils::documentDirectory.clear();
+    GameDataStorage::ResetInstance();
+    SettingsDataStorage::ResetInstance();
 }
 
 } // namespace
