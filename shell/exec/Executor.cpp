@@ -29,10 +29,12 @@ engine::Routine RepeatForever(std::function<void(float)> func, float period, boo
 engine::Routine RepeatFor(std::function<void()> func, float duration, float period, bool realtime,
                           std::function<void()> onComplete)
 {
-    for (float elapsed = 0.0f; elapsed <= duration; elapsed += period) {
+    // A period of 0 or less would never add up to the duration: it repeats once a frame, and the
+    // frames' own time counts towards the duration instead.
+    for (float elapsed = 0.0f; elapsed <= duration;) {
         if (func) func();
         co_await Wait(period, realtime);
-        if (period <= 0.0f) break; // a zero period would never add up to the duration
+        elapsed += period > 0.0f ? period : (realtime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime());
     }
     if (onComplete) onComplete();
 }

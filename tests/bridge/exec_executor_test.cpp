@@ -63,6 +63,21 @@ TEST_F(ExecutorTest, ScheduleRepeatForADurationThenCompletes)
     EXPECT_TRUE(completed);
 }
 
+TEST_F(ExecutorTest, ScheduleRepeatWithoutAPeriodRunsOnceAFrameForTheDuration)
+{
+    for (float period : {0.0f, -1.0f}) {
+        SCOPED_TRACE(period);
+        int runs = 0;
+        bool completed = false;
+        executor->ScheduleRepeat([&] { ++runs; }, 0.1f, period, false, [&] { completed = true; });
+        EXPECT_EQ(runs, 1) << "at once";
+        Seconds(1);
+        EXPECT_TRUE(completed);
+        EXPECT_GE(runs, 6) << "one run a frame of 1/60 s while 0.1 s go by";
+        EXPECT_LE(runs, 8);
+    }
+}
+
 TEST_F(ExecutorTest, RunReportsProgressEveryFrameThenCompletes)
 {
     std::vector<float> progress;
