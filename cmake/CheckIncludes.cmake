@@ -1,0 +1,62 @@
+# cmake -DROOT=<source dir> -P cmake/CheckIncludes.cmake
+# Every #include "..." of the layers' sources points at the same layer or one below it (the layer
+# table of DESIGN.md). Prints each offending file and line, and fails when there is one.
+
+# The layer of a path relative to the root; -1 for files outside the layers (tests, benchmarks).
+function(layer_of path out)
+  set(rank -1)
+  if(path MATCHES "^engine/")
+    set(rank 0)
+  elseif(path MATCHES "^kit/")
+    set(rank 1)
+  elseif(path MATCHES "^shell/(exec|config|native|host|android)/")
+    set(rank 2)
+  elseif(path MATCHES "^framework/")
+    set(rank 3)
+  elseif(path MATCHES "^(analytics|ads)/")
+    set(rank 4)
+  elseif(path MATCHES "^shell/[^/]+$")
+    set(rank 5)
+  elseif(path MATCHES "^game/")
+    set(rank 6)
+  elseif(path MATCHES "^tools/")
+    set(rank 7)
+  elseif(path MATCHES "^app/")
+    set(rank 8)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+set(names engine kit bridge framework services startup game tools app)
+file(GLOB_RECURSE sources RELATIVE "${ROOT}"
+     "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp" "${ROOT}/kit/*.h" "${ROOT}/kit/*.cpp"
+     "${ROOT}/shell/*.h" "${ROOT}/shell/*.cpp" "${ROOT}/framework/*.h" "${ROOT}/framework/*.cpp"
+     "${ROOT}/analytics/*.h" "${ROOT}/analytics/*.cpp" "${ROOT}/ads/*.h" "${ROOT}/ads/*.cpp"
+     "${ROOT}/game/*.h" "${ROOT}/game/*.cpp" "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp"
+     "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+set(problems 0)
+foreach(source IN LISTS sources)
+  layer_of("${source}" from)
+  if(from LESS 0)
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/${source}" all)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${line}")
+    layer_of("${target}" to)
+    if(to GREATER from)
+      list(FIND all "${line}" number)
+      math(EXPR number "${number} + 1")
+      list(GET names ${from} fromName)
+      list(GET names ${to} toName)
+      message("${source}:${number}: includes \"${target}\" of layer ${toName} from layer ${fromName}")
+      math(EXPR problems "${problems} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(problems GREATER 0)
+  message(FATAL_ERROR "${problems} include(s) point up the layer order")
+endif()
+message("includes follow the layer order")

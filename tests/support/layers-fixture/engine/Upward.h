@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "game/session/GameController.h"
