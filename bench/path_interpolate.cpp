@@ -1,6 +1,7 @@
 // Distance lookups on a processed path: the binary search of Interpolate against the linear scan
-// it replaced (InterpolateLinear), on paths of 10, 100 and 1000 points. Prints the ratio
-// linear / binary per size after the runs.
+// it replaced (InterpolateLinear), on paths of 10, 100 and 1000 points; and, for a vehicle driving
+// along the path a little each physics step, the lookup that starts from the place found last time
+// (Interpolate with a hint) against both. Prints the ratios per size after the runs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,9 +53,20 @@ std::vector<float> MakeDistances(const ProcessedPathGroup& path)
     return dists;
 }
 
+/// A vehicle's distances step by step: 8 units a second at 50 steps a second, from the start to
+/// the end and round again.
+std::vector<float> MakeDrive(const ProcessedPathGroup& path)
+{
+    std::vector<float> dists;
+    const float step = 8.0f / 50.0f;
+    for (float d = 0.0f; d <= path.length; d += step) dists.push_back(d);
+    return dists;
+}
+
 struct Fixture {
     ProcessedPathGroup path;
     std::vector<float> dists;
+    std::vector<float> drive;
 };
 
 const Fixture& FixtureFor(int count)
@@ -63,20 +76,31 @@ const Fixture& FixtureFor(int count)
     if (!slot) {
         ProcessedPathGroup path = MakePath(count);
         std::vector<float> dists = MakeDistances(path);
-        slot = std::make_unique<Fixture>(Fixture{std::move(path), std::move(dists)});
+        std::vector<float> drive = MakeDrive(path);
+        slot = std::make_unique<Fixture>(Fixture{std::move(path), std::move(dists), std::move(drive)});
     }
     return *slot;
 }
 
+bool Same(const std::optional<ProcessedPathGroup::Interpolation>& a,
+          const std::optional<ProcessedPathGroup::Interpolation>& b)
+{
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->point1 == b->point1 && a->point2 == b->point2 && a->ratio == b->ratio);
+}
+
 bool SameAnswers(const Fixture& f)
 {
-    for (float d : f.dists) {
-        for (bool clamped : {false, true}) {
-            auto a = f.path.Interpolate(d, clamped);
-            auto b = f.path.InterpolateLinear(d, clamped);
-            if (a.has_value() != b.has_value()) return false;
-            if (a && (a->point1 != b->point1 || a->point2 != b->point2 || a->ratio != b->ratio)) return false;
+    for (bool clamped : {false, true}) {
+        std::size_t hint = 0;
+        for (float d : f.dists) {
+            auto linear = f.path.InterpolateLinear(d, clamped);
+            if (!Same(f.path.Interpolate(d, clamped), linear) || !Same(f.path.Interpolate(d, clamped, hint), linear))
+                return false;
         }
+        hint = 0;
+        for (float d : f.drive)
+            if (!Same(f.path.Interpolate(d, clamped, hint), f.path.InterpolateLinear(d, clamped))) return false;
     }
     return true;
 }
@@ -99,6 +123,35 @@ void BM_InterpolateLinear(benchmark::State& state) { Lookup<false>(state); }
 BENCHMARK(BM_Interpolate)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_InterpolateLinear)->Arg(10)->Arg(100)->Arg(1000);
 
+enum class Method { Hinted, Binary, Linear };
+
+template <Method M> void Drive(benchmark::State& state)
+{
+    const Fixture& f = FixtureFor(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hint = 0;
+    for (auto _ : state) {
+        float d = f.drive[i];
+        if (++i == f.drive.size()) i = 0;
+        std::optional<ProcessedPathGroup::Interpolation> place;
+        if constexpr (M == Method::Hinted)
+            place = f.path.Interpolate(d, true, hint);
+        else if constexpr (M == Method::Binary)
+            place = f.path.Interpolate(d, true);
+        else
+            place = f.path.InterpolateLinear(d, true);
+        benchmark::DoNotOptimize(place);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DriveHinted(benchmark::State& state) { Drive<Method::Hinted>(state); }
+void BM_DriveBinary(benchmark::State& state) { Drive<Method::Binary>(state); }
+void BM_DriveLinear(benchmark::State& state) { Drive<Method::Linear>(state); }
+
+BENCHMARK(BM_DriveHinted)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_DriveBinary)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_DriveLinear)->Arg(10)->Arg(100)->Arg(1000);
+
 /// Console output as usual, plus the time per lookup of each run for the closing ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -115,13 +168,19 @@ public:
     void PrintRatios() const
     {
         for (int n : Sizes) {
-            std::string size = std::to_string(n);
-            auto binary = times.find(std::string("BM_Interpolate/").append(size));
-            auto linear = times.find(std::string("BM_InterpolateLinear/").append(size));
-            if (binary == times.end() || linear == times.end() || binary->second <= 0.0) continue;
-            std::printf("ratio InterpolateLinear / Interpolate at %4d points: %.2f\n", n,
-                        linear->second / binary->second);
+            PrintRatio("InterpolateLinear / Interpolate", "BM_InterpolateLinear", "BM_Interpolate", n);
+            PrintRatio("driving: linear / hinted", "BM_DriveLinear", "BM_DriveHinted", n);
+            PrintRatio("driving: binary / hinted", "BM_DriveBinary", "BM_DriveHinted", n);
         }
+    }
+
+    void PrintRatio(const char* label, const std::string& slow, const std::string& fast, int n) const
+    {
+        const std::string size = "/" + std::to_string(n);
+        auto s = times.find(slow + size);
+        auto f = times.find(fast + size);
+        if (s == times.end() || f == times.end() || f->second <= 0.0) return;
+        std::printf("ratio %s at %4d points: %.2f\n", label, n, s->second / f->second);
     }
 
 private:

@@ -10,8 +10,8 @@
 
 REFLECT_VALUE_TYPE(AdNetworkOptions)
 {
-    type.Field("fillRate", &AdNetworkOptions::fillRate)
-        .Field("latency", &AdNetworkOptions::latency)
+    type.Field("fillRate", &AdNetworkOptions::fillRate, 0.0f, 1.0f) // the bounds --ads takes
+        .Field("latency", &AdNetworkOptions::latency, 0.0f, 60.0f)
         .Field("instant", &AdNetworkOptions::instant)
         .Field("noFillErrorCode", &AdNetworkOptions::noFillErrorCode)
         .Field("notReadyErrorCode", &AdNetworkOptions::notReadyErrorCode)

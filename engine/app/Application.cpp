@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Engine.h"
+
 #ifndef LANEDASH_SOURCE_RESOURCES
 #define LANEDASH_SOURCE_RESOURCES "resources"
 #endif
@@ -18,7 +20,9 @@ struct AppState {
     std::string dataDirectory;
     std::string resourcesDirectory;
     bool headless = false;
-    int targetFrameRate = 60;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    int targetFrameRate = -1;
+    bool frameRatePinned = false;
 };
 
 AppState& State()
@@ -62,9 +66,29 @@ const std::string& Application::ResourcesDirectory()
 
 void Application::SetResourcesDirectory(const std::string& path) { State().resourcesDirectory = path; }
 std::string Application::Version() { return LANEDASH_VERSION; }
+RuntimePlatform Application::Platform() { return State().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
+bool Application::IsPlaying() { return Engine::HasCurrent(); }
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
 int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps > 0 ? fps : 60; }
+
+void Application::SetTargetFrameRate(int fps)
+{
+    if (!State().frameRatePinned) State().targetFrameRate = fps > 0 ? fps : -1;
+}
+
+void Application::PinTargetFrameRate(int fps)
+{
+    State().frameRatePinned = false;
+    SetTargetFrameRate(fps);
+    State().frameRatePinned = fps > 0;
+}
+
+int Application::EffectiveFrameRate()
+{
+    const int fps = State().targetFrameRate;
+    return fps > 0 ? fps : DefaultFrameRate;
+}
 
 } // namespace engine

@@ -2,29 +2,35 @@
 
 #include <thread>
 
+#include "engine/app/Application.h"
+
 namespace engine {
 
-RealClock::RealClock(int targetFrameRate) : last(Steady::now())
-{
-    SetTargetFrameRate(targetFrameRate);
-    nextDeadline = last + frameLength;
-}
+RealClock::RealClock() : last(Steady::now()) { nextDeadline = last + FrameLength(); }
 
-void RealClock::SetTargetFrameRate(int fps)
+RealClock::Steady::duration RealClock::FrameLength()
 {
-    frameLength =
-        std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / (fps > 0 ? fps : 60)));
+    const int fps = Application::EffectiveFrameRate();
+    if (fps != pacedRate) {
+        // A new rate paces from the frame that just ended.
+        const auto length = std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / fps));
+        nextDeadline += length - frameLength;
+        frameLength = length;
+        pacedRate = fps;
+    }
+    return frameLength;
 }
 
 double RealClock::NextFrame()
 {
+    const Steady::duration length = FrameLength();
     Steady::time_point now = Steady::now();
     if (now < nextDeadline) {
         std::this_thread::sleep_until(nextDeadline);
         now = Steady::now();
     }
     // After a long stall, pace from now instead of racing to catch up.
-    nextDeadline = now - nextDeadline > frameLength * 4 ? now + frameLength : nextDeadline + frameLength;
+    nextDeadline = now - nextDeadline > length * 4 ? now + length : nextDeadline + length;
     double seconds = std::chrono::duration<double>(now - last).count();
     last = now;
     return seconds;

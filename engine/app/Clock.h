@@ -22,16 +22,20 @@ private:
     double step;
 };
 
-/// Windowed runs: the wall clock, sleeping to hold the target frame rate.
+/// Windowed runs: the wall clock, sleeping to hold Application's target frame rate (a change takes
+/// effect from the next frame).
 class RealClock : public Clock {
 public:
-    explicit RealClock(int targetFrameRate);
-    void SetTargetFrameRate(int fps);
+    RealClock();
     double NextFrame() override;
 
 private:
     using Steady = std::chrono::steady_clock;
-    Steady::duration frameLength;
+    /// Follows the application's rate; answers the length of a frame.
+    Steady::duration FrameLength();
+
+    int pacedRate = 0;
+    Steady::duration frameLength{};
     Steady::time_point last;
     Steady::time_point nextDeadline;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -32,21 +33,21 @@ void Component::SetEnabled(bool value)
 
 void Component::RunAwake()
 {
-    if (awoken) return;
+    if (awoken || Engine::Current().IsPrototype(this)) return;
     awoken = true;
-    Awake();
+    Guard::Run("Awake", this, [this] { Awake(); });
 }
 
 void Component::RunEnable()
 {
     if (!awoken) RunAwake();
-    // Awake may have disabled or destroyed us.
-    if (onEnableCalled || !enabled || !IsAlive() || !gameObject->ActiveInHierarchy()) return;
+    // Awake may have disabled or destroyed us; prototypes never wake.
+    if (!awoken || onEnableCalled || !enabled || !IsAlive() || !gameObject->ActiveInHierarchy()) return;
     onEnableCalled = true;
     Engine& engine = Engine::Current();
     engine.RegisterUpdate(this);
     if (!started) engine.QueueStart(this);
-    OnEnable();
+    Guard::Run("OnEnable", this, [this] { OnEnable(); });
 }
 
 void Component::RunDisable()
@@ -56,7 +57,7 @@ void Component::RunDisable()
     Engine& engine = Engine::Current();
     engine.UnregisterUpdate(this);
     engine.Routines().StopAll(this);
-    OnDisable();
+    Guard::Run("OnDisable", this, [this] { OnDisable(); });
 }
 
 RoutineHandle Component::StartRoutine(Routine routine)

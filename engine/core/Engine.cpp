@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -12,15 +12,12 @@ Engine* Engine::current = nullptr;
 
 namespace {
 
-/// Runs one component callback; a failure is logged and does not stop the frame.
-template <typename Call> void Guarded(Component* c, const char* what, Call call)
+/// Calls one hook of every system, in the order they were added (a hook may add or remove systems).
+template <typename Hook> void EachSystem(const std::vector<EngineSystem*>& systems, const char* what, Hook hook)
 {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed");
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        EngineSystem* system = systems[i];
+        Guard::Run(what, *system, [&] { hook(*system); });
     }
 }
 
@@ -35,6 +32,7 @@ Engine::Engine()
     id = ++lastId;
     assert(current == nullptr && "one engine at a time");
     current = this;
+    prototypeScene.loaded = false;
 }
 
 Engine::~Engine()
@@ -46,6 +44,8 @@ Engine::~Engine()
         if (go && !go->GetTransform()->Parent()) destroyQueue.push_back(go.get());
     ProcessDestroyQueue();
     objects.clear();
+    // Freeing one prototype may free templates whose own prototypes are still listed.
+    while (!prototypes.empty()) FreePrototype(prototypes.front()->GetTransform()->Root()->GetGameObject());
     if (current == this) current = nullptr;
 }
 
@@ -82,6 +82,39 @@ GameObject* Engine::CreateGameObject(const std::string& name, Scene* scene)
     return objects.back().get();
 }
 
+GameObject* Engine::CreatePrototypeObject(const std::string& name)
+{
+    prototypes.push_back(std::unique_ptr<GameObject>(new GameObject(name, &prototypeScene)));
+    return prototypes.back().get();
+}
+
+bool Engine::IsPrototype(const Object* object) const
+{
+    const GameObject* go = dynamic_cast<const GameObject*>(object);
+    if (auto* component = dynamic_cast<const Component*>(object)) go = component->GetGameObject();
+    return go && go->scene == &prototypeScene;
+}
+
+void Engine::FreePrototype(GameObject* root)
+{
+    if (!root || !IsPrototype(root)) return;
+    MarkDestroyed(root);
+    Transform* t = root->transform;
+    std::erase(t->Parent() ? t->Parent()->children : prototypeScene.roots, t);
+    t->parent = nullptr;
+    // Out of the list first: the objects' fields may hold templates that free their own prototypes.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (Transform* child : g->transform->Children()) stack.push_back(child->GetGameObject());
+        auto it = std::find_if(prototypes.begin(), prototypes.end(), [&](const auto& p) { return p.get() == g; });
+        freed.push_back(std::move(*it));
+        prototypes.erase(it);
+    }
+}
+
 // ---- update list -------------------------------------------------------------------------------
 
 void Engine::RegisterUpdate(Component* component)
@@ -116,7 +149,7 @@ void Engine::FlushStarts()
         for (Component* c : batch) {
             if (!c->IsAlive() || !c->onEnableCalled || c->started) continue;
             c->started = true;
-            Guarded(c, "Start", [&] { c->Start(); });
+            Guard::Run("Start", c, [&] { c->Start(); });
         }
     }
 }
@@ -145,9 +178,9 @@ void Engine::RunFixedStep()
     ++time.fixedStepCount;
     time.inFixedStep = true;
     FlushStarts();
-    ForEachUpdatable([](Component* c) { Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); }); });
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedUpdate();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->PhysicsStep();
+    ForEachUpdatable([](Component* c) { Guard::Run("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
+    EachSystem(systems, "FixedUpdate", [](EngineSystem& s) { s.FixedUpdate(); });
+    EachSystem(systems, "PhysicsStep", [](EngineSystem& s) { s.PhysicsStep(); });
     routines.ResumeFixedStep();
     time.inFixedStep = false;
 }
@@ -163,7 +196,7 @@ void Engine::Tick(double realSeconds)
     ++time.frameCount;
 
     scenes.Tick(time.frameCount);
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeginFrame();
+    EachSystem(systems, "BeginFrame", [](EngineSystem& s) { s.BeginFrame(); });
 
     time.accumulator += time.deltaTime;
     while (time.fixedDeltaTime > 0.0f &&
@@ -175,15 +208,15 @@ void Engine::Tick(double realSeconds)
     time.fixedTime = std::min(time.fixedTime, time.time);
 
     FlushStarts();
-    ForEachUpdatable([](Component* c) { Guarded(c, "Update", [&] { c->Update(); }); });
+    ForEachUpdatable([](Component* c) { Guard::Run("Update", c, [&] { c->Update(); }); });
     routines.ResumeUpdate();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Update();
+    EachSystem(systems, "Update", [](EngineSystem& s) { s.Update(); });
     FlushStarts();
-    ForEachUpdatable([](Component* c) { Guarded(c, "LateUpdate", [&] { c->LateUpdate(); }); });
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateUpdate();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
+    ForEachUpdatable([](Component* c) { Guard::Run("LateUpdate", c, [&] { c->LateUpdate(); }); });
+    EachSystem(systems, "LateUpdate", [](EngineSystem& s) { s.LateUpdate(); });
+    EachSystem(systems, "Render", [](EngineSystem& s) { s.Render(); });
     routines.ResumeEndOfFrame();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->EndOfFrame();
+    EachSystem(systems, "EndOfFrame", [](EngineSystem& s) { s.EndOfFrame(); });
     ProcessDestroyQueue();
     scenes.ReleaseUnloaded();
 }
@@ -194,7 +227,7 @@ void Engine::SendApplicationPause(bool paused)
         if (!go->ActiveInHierarchy()) continue;
         for (std::size_t i = 0; i < go->components.size(); ++i) {
             Component* c = go->components[i].get();
-            if (c->IsAlive()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            if (c->IsAlive()) Guard::Run("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
         }
     }
 }
@@ -205,7 +238,7 @@ void Engine::SendApplicationFocus(bool focused)
         if (!go->ActiveInHierarchy()) continue;
         for (std::size_t i = 0; i < go->components.size(); ++i) {
             Component* c = go->components[i].get();
-            if (c->IsAlive()) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+            if (c->IsAlive()) Guard::Run("OnApplicationFocus", c, [&] { c->OnApplicationFocus(focused); });
         }
     }
 }
@@ -215,6 +248,11 @@ void Engine::SendApplicationFocus(bool focused)
 void Engine::Destroy(Object* object, float delay)
 {
     if (!object || !object->IsAlive()) return;
+    if (IsPrototype(object)) {
+        Log::Error("\"" + object->Name() +
+                   "\" belongs to a template prototype, which is read-only and never destroyed");
+        return;
+    }
     if (delay > 0.0f) {
         delayedDestroys.push_back({Ref<Object>(object), time.time + delay});
         return;
@@ -236,6 +274,10 @@ void Engine::Destroy(Object* object, float delay)
 void Engine::DestroyImmediate(Object* object)
 {
     if (!object || !object->IsAlive()) return;
+    if (IsPrototype(object)) {
+        Destroy(object, 0.0f); // logs the refusal
+        return;
+    }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         MarkDestroyed(go);
         FreeGameObject(go);
@@ -284,9 +326,9 @@ void Engine::ProcessDestroyQueue()
 void Engine::FreeComponent(Component* component)
 {
     GameObject* go = component->gameObject;
-    Guarded(component, "OnDisable", [&] { component->RunDisable(); });
+    component->RunDisable();
     routines.StopAll(component);
-    if (component->awoken) Guarded(component, "OnDestroy", [&] { component->OnDestroy(); });
+    if (component->awoken) Guard::Run("OnDestroy", component, [&] { component->OnDestroy(); });
     std::erase(pendingStarts, component);
     std::erase(destroyQueue, static_cast<Object*>(component));
     go->RemoveComponent(component);
@@ -304,18 +346,15 @@ void Engine::FreeGameObject(GameObject* go)
         for (Transform* child : g->transform->Children()) stack.push_back(child->GetGameObject());
     }
     for (GameObject* g : subtree)
-        for (std::size_t i = 0; i < g->components.size(); ++i) {
-            Component* c = g->components[i].get();
-            Guarded(c, "OnDisable", [&] { c->RunDisable(); });
-        }
+        for (std::size_t i = 0; i < g->components.size(); ++i) g->components[i]->RunDisable();
     for (GameObject* g : subtree)
         for (std::size_t i = 0; i < g->components.size(); ++i) {
             Component* c = g->components[i].get();
             routines.StopAll(c);
-            if (c->awoken && c != g->transform) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken && c != g->transform) Guard::Run("OnDestroy", c, [&] { c->OnDestroy(); });
         }
     for (GameObject* g : subtree) {
-        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->OnGameObjectFreed(g);
+        EachSystem(systems, "OnGameObjectFreed", [g](EngineSystem& s) { s.OnGameObjectFreed(g); });
         for (auto& c : g->components) {
             std::erase(pendingStarts, c.get());
             std::erase(destroyQueue, static_cast<Object*>(c.get()));

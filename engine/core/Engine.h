@@ -63,6 +63,14 @@ public:
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
+    /// Template prototypes (built by the resources layer): game objects in a scene of their own,
+    /// never loaded, and outside the object list, so no lookup, frame, system or scene load reaches
+    /// them; their components never wake and Destroy refuses them. Freed with FreePrototype (the
+    /// whole tree under a root) or with the engine.
+    GameObject* CreatePrototypeObject(const std::string& name);
+    void FreePrototype(GameObject* root);
+    bool IsPrototype(const Object* object) const;
+
     // Used by GameObject, Component and Object.
     GameObject* CreateGameObject(const std::string& name, Scene* scene);
     void Destroy(Object* object, float delay);
@@ -91,6 +99,8 @@ private:
     RoutineScheduler routines;
     std::vector<EngineSystem*> systems;
     std::vector<std::unique_ptr<GameObject>> objects;
+    Scene prototypeScene{"Prototypes"};
+    std::vector<std::unique_ptr<GameObject>> prototypes;
     std::vector<Component*> updateList;
     bool updateListHasHoles = false;
     std::vector<Component*> pendingStarts;

@@ -24,6 +24,22 @@ std::uint64_t Transform::Version() const
     return sum;
 }
 
+void Transform::SetRenderPose(Vector3 position, Quaternion rotation)
+{
+    renderPose = RenderPose{position, rotation.Normalized(), Version()};
+}
+
+std::optional<Matrix4x4> Transform::RenderOffset() const
+{
+    for (const Transform* t = this; t; t = t->parent) {
+        if (!t->renderPose || t->renderPose->version != t->Version()) continue;
+        const Matrix4x4 shown = Matrix4x4::TRS(t->renderPose->position, t->renderPose->rotation, Vector3::One());
+        const Matrix4x4 stepped = Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::One());
+        return shown * stepped.Inverse();
+    }
+    return std::nullopt;
+}
+
 const Matrix4x4& Transform::LocalToWorldMatrix() const
 {
     if (worldDirty) {

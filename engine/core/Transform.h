@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,16 @@ public:
     /// know when to recompute.
     std::uint64_t Version() const;
 
+    /// Where the object is drawn, when that is not where it is: a body interpolated between its last
+    /// two physics steps is drawn at the blended pose, while game code and physics read the stepped
+    /// one. Holds only until the transform (or an ancestor) moves; its children are drawn moved
+    /// along with it.
+    void SetRenderPose(Vector3 position, Quaternion rotation);
+    void ClearRenderPose() { renderPose.reset(); }
+    /// The move from where the object is to where it is drawn (its own render pose or its nearest
+    /// ancestor's); none when it is drawn where it is.
+    std::optional<Matrix4x4> RenderOffset() const;
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -93,6 +104,12 @@ private:
     mutable Matrix4x4 localToWorld;
     mutable bool worldDirty = true;
     std::uint64_t version = 0;
+    struct RenderPose {
+        Vector3 position;
+        Quaternion rotation;
+        std::uint64_t version; // the transform's Version() it was set for
+    };
+    std::optional<RenderPose> renderPose;
 };
 
 } // namespace engine

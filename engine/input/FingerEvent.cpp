@@ -1,10 +1,9 @@
 #include "engine/input/FingerEvent.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
-#include "engine/log/Log.h"
+#include "engine/core/Guard.h"
 
 namespace engine {
 
@@ -29,13 +28,8 @@ void FingerEvent::Raise(const Finger& finger, const char* eventName) const
     const auto snapshot = entries;
     for (const auto& entry : snapshot) {
         if (entry->removed) continue;
-        try {
-            entry->handler(finger);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Input: a ") + eventName + " handler failed: " + e.what());
-        } catch (...) {
-            Log::Error(std::string("Input: a ") + eventName + " handler failed");
-        }
+        Guard::RunDescribed([&] { return std::string("Input: a ") + eventName + " handler"; },
+                            [&] { entry->handler(finger); });
     }
 }
 

@@ -4,10 +4,10 @@
 #include <SDL_video.h>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
@@ -207,15 +207,7 @@ bool InputSystem::ApplyEvent(const SDL_Event& event)
         if (event.key.repeat) return true; // a held key is held already
         return ApplyKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
     case SDL_TEXTINPUT:
-        if (textSink) {
-            try {
-                textSink(event.text.text);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Input: the text sink failed: ") + e.what());
-            } catch (...) {
-                Log::Error("Input: the text sink failed");
-            }
-        }
+        if (textSink) Guard::Run("Input: the text sink", [&] { textSink(event.text.text); });
         return true;
     default: return true;
     }

@@ -1,12 +1,11 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/log/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsObject.h"
@@ -20,18 +19,6 @@ const char* CallbackName(bool trigger, int phase)
     static const char* names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
                                       {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
     return names[trigger ? 1 : 0][phase];
-}
-
-/// A failing callback is logged and does not stop the others.
-template <typename Call> void Guarded(Component* c, const char* what, Call call)
-{
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed");
-    }
 }
 
 /// The components of an object as they were when the callbacks began; a callback may destroy or
@@ -59,7 +46,7 @@ struct Receivers {
                 if (it == now.end()) continue;
             }
             if (!c->IsActiveAndEnabled()) continue;
-            Guarded(c, what, [&] { call(c); });
+            Guard::Run(what, c, [&] { call(c); });
         }
     }
 };
@@ -103,6 +90,31 @@ void ContactTracker::Collect(btDispatcher& dispatcher)
             pair.impulseOnA += normal * p.getAppliedImpulse();
         }
     }
+    for (auto& [key, pair] : current) EstimateKinematicImpulse(pair);
+}
+
+void ContactTracker::EstimateKinematicImpulse(Pair& pair)
+{
+    Rigidbody* a = pair.a.rigidbody.Get();
+    Rigidbody* b = pair.b.rigidbody.Get();
+    if (pair.trigger || pair.points.empty() || !a || !b || !a->IsKinematic() || !b->IsKinematic()) return;
+    // The solver moves neither, so it applies nothing: report what a perfectly inelastic hit of
+    // the two masses would exchange, from their closing speed along the contact normal.
+    Vector3 normal;
+    Vector3 point;
+    for (const Point& p : pair.points) {
+        normal += p.normalOnA;
+        point += p.point;
+    }
+    normal = normal.Normalized();
+    point = point / static_cast<float>(pair.points.size());
+    auto pointVelocity = [&](const Rigidbody* rb) {
+        return rb->Velocity() + Vector3::Cross(rb->AngularVelocity(), point - rb->Position());
+    };
+    const float closing = -Vector3::Dot(pointVelocity(a) - pointVelocity(b), normal);
+    if (!(closing > 0.0f)) return;
+    const float reducedMass = a->Mass() * b->Mass() / (a->Mass() + b->Mass());
+    pair.impulseOnA = normal * (reducedMass * closing);
 }
 
 void ContactTracker::Deliver()

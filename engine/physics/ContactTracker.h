@@ -53,6 +53,8 @@ private:
     using Key = std::pair<std::int64_t, std::int64_t>;
 
     static void Notify(const Pair& pair, bool sideA, Phase phase);
+    /// Two kinematic bodies get no impulse from the solver; this gives the pair an estimate.
+    static void EstimateKinematicImpulse(Pair& pair);
 
     std::map<Key, Pair> previous;
     std::map<Key, Pair> current;

@@ -53,10 +53,13 @@ void PhysicsLayers::Load()
                     bad(Where("layers", i), "expected {\"index\": 0-31, \"name\": text}");
                     continue;
                 }
-                int layer = index->get<int>();
+                // Checked before narrowing, so 4294967297 does not read as layer 1.
+                const bool huge = index->is_number_unsigned() && index->get<std::uint64_t>() > 31u;
+                const std::int64_t wide = huge ? -1 : index->get<std::int64_t>();
+                int layer = wide >= 0 && wide <= 31 ? static_cast<int>(wide) : -1;
                 std::string text = name->get<std::string>();
                 if (!IsValid(layer))
-                    bad(Where("layers", i), "index " + std::to_string(layer) + " is outside 0-31");
+                    bad(Where("layers", i), "index " + index->dump() + " is outside 0-31");
                 else if (text.empty() || text.size() > MaxLayerName)
                     bad(Where("layers", i), "a name needs 1-64 characters");
                 else if (NameToLayer(text) >= 0 && NameToLayer(text) != layer)

@@ -20,6 +20,11 @@ REFLECT_ENUM(RigidbodyConstraints)
         .Value("FreezeAll", RigidbodyConstraints::FreezeAll);
 }
 
+REFLECT_ENUM(RigidbodyInterpolation)
+{
+    type.Value("None", RigidbodyInterpolation::None).Value("Interpolate", RigidbodyInterpolation::Interpolate);
+}
+
 REFLECT_TYPE(Rigidbody, Component)
 {
     type.Property("IsKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetIsKinematic)
@@ -29,6 +34,7 @@ REFLECT_TYPE(Rigidbody, Component)
         .Property("AngularDrag", &Rigidbody::AngularDrag, &Rigidbody::SetAngularDrag)
         .Property("MaxAngularVelocity", &Rigidbody::MaxAngularVelocity, &Rigidbody::SetMaxAngularVelocity)
         .Property("Constraints", &Rigidbody::Constraints, &Rigidbody::SetConstraints)
+        .Property("Interpolation", &Rigidbody::Interpolation, &Rigidbody::SetInterpolation)
         .Property("Velocity", &Rigidbody::Velocity, &Rigidbody::SetVelocity)
         .Property("AngularVelocity", &Rigidbody::AngularVelocity, &Rigidbody::SetAngularVelocity)
         .Property("Position", &Rigidbody::Position, &Rigidbody::SetPosition)

@@ -38,6 +38,11 @@ struct PhysicsWorld::BodyEntry {
     bool stale = true;  // a collider may have changed: compare the compound
     bool moved = false; // a kinematic move was applied this step
     bool awake = false; // a dynamic body was awake as the step began
+    // Interpolated bodies: the stepped poses before and after the last step, and the transform's
+    // version after it (a later move by code means it is drawn where it is).
+    Vector3 fromPosition, toPosition;
+    Quaternion fromRotation, toRotation;
+    std::uint64_t steppedVersion = ~0ull;
 };
 
 namespace {
@@ -408,10 +413,12 @@ void PhysicsWorld::Step(float seconds)
 {
     if (!(seconds > 0.0f)) return;
     SyncScene();
+    RecordPoses(true);
     PrepareStep(seconds);
-    // One step of exactly this length; no sub-steps and no interpolation.
+    // One step of exactly this length; no sub-steps and no interpolation (that is done for drawing).
     world->stepSimulation(seconds, 0);
     WriteBack();
+    RecordPoses(false);
     contacts.Collect(*dispatcher);
     contacts.Deliver();
 }
@@ -550,6 +557,35 @@ void PhysicsWorld::WriteBack()
         rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
     RememberVersions();
+}
+
+void PhysicsWorld::RecordPoses(bool before)
+{
+    for (auto& entry : bodies) {
+        if (entry->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        const Transform* t = entry->body->GetTransform();
+        (before ? entry->fromPosition : entry->toPosition) = t->Position();
+        (before ? entry->fromRotation : entry->toRotation) = t->Rotation();
+        if (!before) entry->steppedVersion = t->Version();
+    }
+}
+
+void PhysicsWorld::LateUpdate()
+{
+    const float step = Time::FixedDeltaTime();
+    const float blend =
+        step > 0.0f ? Mathf::Clamp01(static_cast<float>(Engine::Current().TimeData().accumulator / step)) : 1.0f;
+    for (auto& entry : bodies) {
+        Rigidbody* rb = entry->body;
+        if (rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        Transform* t = rb->GetTransform();
+        if (t->Version() != entry->steppedVersion) {
+            t->ClearRenderPose(); // not stepped yet, or moved by code since: drawn where it is
+            continue;
+        }
+        t->SetRenderPose(Vector3::Lerp(entry->fromPosition, entry->toPosition, blend),
+                         Quaternion::Slerp(entry->fromRotation, entry->toRotation, blend));
+    }
 }
 
 void PhysicsWorld::RememberVersions()

@@ -56,6 +56,8 @@ public:
     /// Simulates one step of `seconds` and delivers the callbacks.
     void Step(float seconds);
     void PhysicsStep() override;
+    /// Sets the drawn pose of every interpolated body for this frame.
+    void LateUpdate() override;
     void OnGameObjectFreed(GameObject* go) override;
 
     // Called by Collider and Rigidbody as they are enabled, disabled and changed.
@@ -87,6 +89,8 @@ private:
     void PlaceRiders();
     /// Simulation to scene: the transforms of the bodies that moved.
     void WriteBack();
+    /// The stepped poses interpolated bodies are drawn between: `before` the step or after it.
+    void RecordPoses(bool before);
     void RememberVersions();
 
     std::uint64_t engineId;

@@ -34,6 +34,7 @@ void Rigidbody::OnEnable()
 
 void Rigidbody::OnDisable()
 {
+    GetTransform()->ClearRenderPose(); // out of the simulation: drawn where it is
     if (world) world->RemoveBody(this);
 }
 
@@ -74,6 +75,12 @@ void Rigidbody::SetMaxAngularVelocity(float value)
 {
     maxAngularVelocity = std::max(value, 0.0f);
     if (object && !isKinematic) bullet::ClampAngularSpeed(object->Body(), maxAngularVelocity);
+}
+
+void Rigidbody::SetInterpolation(RigidbodyInterpolation value)
+{
+    interpolation = value;
+    if (value == RigidbodyInterpolation::None && GetGameObject()) GetTransform()->ClearRenderPose();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value)

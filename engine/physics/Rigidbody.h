@@ -37,6 +37,10 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag)
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) == static_cast<std::uint32_t>(flag);
 }
 
+/// How a body is drawn between physics steps: where the last step left it, or blended between the
+/// poses of the last two steps (smooth at any frame rate, drawn up to one step behind).
+enum class RigidbodyInterpolation { None, Interpolate };
+
 /// A simulated body. Dynamic bodies move under gravity, forces and contacts, and their transform
 /// follows the simulation after each physics step. Kinematic bodies move only when told: MovePosition
 /// and MoveRotation move them during the next step at the speed that covers the distance, so they
@@ -70,6 +74,9 @@ public:
     void SetMaxAngularVelocity(float value);
     RigidbodyConstraints Constraints() const { return constraints; }
     void SetConstraints(RigidbodyConstraints value);
+    /// Only drawing is blended: the transform, Position() and every query keep the stepped pose.
+    RigidbodyInterpolation Interpolation() const { return interpolation; }
+    void SetInterpolation(RigidbodyInterpolation value);
 
     /// A kinematic body reports the speed of its last sweep; setting velocities, like adding forces,
     /// only acts on dynamic bodies.
@@ -114,6 +121,7 @@ private:
     float angularDrag = 0.05f;
     float maxAngularVelocity = DefaultMaxAngularVelocity;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     std::optional<Vector3> pendingPosition;
     std::optional<Quaternion> pendingRotation;
     Vector3 pendingAngularAcceleration; // torque in Acceleration mode, added over the next step

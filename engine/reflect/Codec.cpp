@@ -9,13 +9,6 @@ namespace engine {
 namespace reflect_detail {
 namespace {
 
-float ReadFloatAt(const Json& json, LoadContext& context)
-{
-    double d = ReadNumber(json, context);
-    if (std::fabs(d) > FLT_MAX) context.Fail("number " + DescribeJson(json) + " is out of range for float");
-    return static_cast<float>(d);
-}
-
 /// Reads [a, b, ...] or {"a": .., "b": ..} with exactly the given components (all required).
 bool ReadComponents(const Json& json, LoadContext& context, std::initializer_list<const char*> keys, float* out)
 {
@@ -24,7 +17,7 @@ bool ReadComponents(const Json& json, LoadContext& context, std::initializer_lis
         if (json.size() != count) return false;
         for (std::size_t i = 0; i < count; ++i) {
             LoadContext::Scope scope(context, "[" + std::to_string(i) + "]");
-            out[i] = ReadFloatAt(json[i], context);
+            out[i] = ReadFloat(json[i], context);
         }
         return true;
     }
@@ -35,7 +28,7 @@ bool ReadComponents(const Json& json, LoadContext& context, std::initializer_lis
             auto it = json.find(key);
             if (it == json.end()) return false;
             LoadContext::Scope scope(context, key);
-            out[i++] = ReadFloatAt(*it, context);
+            out[i++] = ReadFloat(*it, context);
         }
         return true;
     }
@@ -85,6 +78,13 @@ double ReadNumber(const Json& json, LoadContext& context)
     return json.get<double>();
 }
 
+float ReadFloat(const Json& json, LoadContext& context)
+{
+    double d = ReadNumber(json, context);
+    if (std::fabs(d) > FLT_MAX) context.Fail(DescribeJson(json) + " is out of range for float");
+    return static_cast<float>(d);
+}
+
 std::string ReadString(const Json& json, LoadContext& context)
 {
     if (!json.is_string()) context.Fail("expected a string, got " + DescribeJson(json));
@@ -132,7 +132,7 @@ Color ReadColor(const Json& json, LoadContext& context)
             for (int i = 0; i < 4; ++i) {
                 if (!json.contains(keys[i])) continue; // alpha defaults to 1
                 LoadContext::Scope scope(context, keys[i]);
-                *channels[i] = ReadFloatAt(json[keys[i]], context);
+                *channels[i] = ReadFloat(json[keys[i]], context);
             }
             return c;
         }

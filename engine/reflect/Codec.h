@@ -32,6 +32,8 @@ bool ReadBool(const Json& json, LoadContext& context);
 std::int64_t ReadInteger(const Json& json, LoadContext& context, std::int64_t min, std::int64_t max);
 std::uint64_t ReadUnsigned(const Json& json, LoadContext& context, std::uint64_t max);
 double ReadNumber(const Json& json, LoadContext& context);
+/// A number within the float range.
+float ReadFloat(const Json& json, LoadContext& context);
 std::string ReadString(const Json& json, LoadContext& context);
 std::int64_t ReadEnum(const Json& json, LoadContext& context, const TypeInfo* type, std::int64_t min, std::int64_t max);
 Vector2 ReadVector2(const Json& json, LoadContext& context);
@@ -183,12 +185,11 @@ template <typename T> struct Codec {
         else if constexpr (std::is_integral_v<T>)
             out = static_cast<T>(
                 ReadInteger(json, context, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-        else if constexpr (std::is_floating_point_v<T>) {
-            double d = ReadNumber(json, context);
-            if constexpr (std::is_same_v<T, float>)
-                if (std::fabs(d) > FLT_MAX) context.Fail("number " + DescribeJson(json) + " is out of range for float");
-            out = static_cast<T>(d);
-        } else if constexpr (std::is_same_v<T, std::string>)
+        else if constexpr (std::is_same_v<T, float>)
+            out = ReadFloat(json, context);
+        else if constexpr (std::is_floating_point_v<T>)
+            out = static_cast<T>(ReadNumber(json, context));
+        else if constexpr (std::is_same_v<T, std::string>)
             out = ReadString(json, context);
         else if constexpr (std::is_enum_v<T>) {
             using Under = std::underlying_type_t<T>;

@@ -9,6 +9,7 @@
 //           .Method("MoveNextStop", &Car::MoveNextStop);
 //   }
 //   REFLECT_VALUE_TYPE(RangeFloat) { type.Field("min", &RangeFloat::min).Field("max", &RangeFloat::max); }
+//   type.Field("fillRate", &Options::fillRate, 0.0f, 1.0f); // assets may set 0 to 1 only
 //   REFLECT_ENUM(GlobalConfig::ControlType) { type.Value("Tap", GlobalConfig::ControlType::Tap); }
 //
 // The registered name is the spelling in the macro with "::" written as "." ("GlobalConfig.ControlType").
@@ -151,6 +152,37 @@ public:
         m.copy = [member](void* d, const void* s, CloneContext& c) {
             Codec<U>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, c);
         };
+        return *this;
+    }
+
+    /// A number field that assets and reflection set only within [min, max]: a value outside fails
+    /// the asset naming the field, and a reflected write of one is refused.
+    template <typename U, typename C>
+    requires(std::is_arithmetic_v<U> && !std::is_same_v<U, bool>) TypeBuilder& Field(std::string name, U C::*member,
+                                                                                     std::type_identity_t<U> min,
+                                                                                     std::type_identity_t<U> max)
+    {
+        Field(std::move(name), member);
+        if (!entry) return *this;
+        MemberInfo& m = entry->fields.back();
+        auto read = [min, max](const Json& j, LoadContext& c) {
+            U value{};
+            Codec<U>::FromJson(value, j, c);
+            if (!(value >= min && value <= max))
+                c.Fail(DescribeJson(j) + " is out of range (" + Value(min).ToString() + " to " + Value(max).ToString() +
+                       ")");
+            return value;
+        };
+        m.set = [member, min, max](void* p, const Value& v) {
+            U value{};
+            if (!Codec<U>::FromValue(value, v) || !(value >= min && value <= max)) return false;
+            static_cast<T*>(p)->*member = value;
+            return true;
+        };
+        m.setJson = [member, read](void* p, const Json& j, LoadContext& c) {
+            static_cast<T*>(p)->*member = read(j, c);
+        };
+        m.checkJson = [read](const Json& j, LoadContext& c) { read(j, c); };
         return *this;
     }
 

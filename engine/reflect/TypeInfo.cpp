@@ -23,6 +23,7 @@ std::string TypeDesc::Name() const
     case TypeKind::Object: return "Ref<" + named("Object") + ">";
     case TypeKind::Asset: return "Asset<" + named("?") + ">";
     case TypeKind::Template: return type ? "Template<" + type->Name() + ">" : std::string("Template");
+    case TypeKind::AnyObject: return "AnyRef";
     case TypeKind::EventSlot: return "EventSlot";
     case TypeKind::List: return "List<" + (element ? element->Name() : std::string("?")) + ">";
     case TypeKind::Value: return "Value";

@@ -39,6 +39,7 @@ enum class TypeKind {
     Object,    // a reference to a scene object or component (`type` says which class)
     Asset,     // a shared configuration asset (`type` says which class)
     Template,  // a template asset (`type` is the root's required component, or none)
+    AnyObject, // an engine object of any kind (engine::AnyRef)
     EventSlot, // designer-bound callbacks
     List,      // a std::vector of `element`
     Value,     // a run-time Value as it is

@@ -1,5 +1,6 @@
 #include "engine/render/AssetDescriptions.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -66,10 +67,19 @@ std::string FirstProblem(std::initializer_list<std::string> problems)
 
 } // namespace
 
+Outline::Outline(std::initializer_list<Vector2> list)
+{
+    count = static_cast<int>(std::min<std::size_t>(list.size(), Capacity));
+    std::copy(list.begin(), list.begin() + count, points.begin());
+}
+
 std::string MeshShape::Problem() const
 {
+    const int outline = kind == MeshKind::Extrusion ? points.count : 3;
     return FirstProblem({OutOfRange("segments", segments, 3, MaxMeshSteps), OutOfRange("rings", rings, 2, MaxMeshSteps),
-                         OutOfRange("divisions", divisions, 1, MaxMeshSteps)});
+                         OutOfRange("divisions", divisions, 1, MaxMeshSteps), OutOfRange("steps", steps, 1, 16),
+                         OutOfRange("points", outline, 3, MaxMeshSteps),
+                         bevel < 0.0f ? "bevel " + std::to_string(bevel) + " is negative" : std::string()});
 }
 
 MeshPtr MeshShape::Make() const
@@ -80,17 +90,28 @@ MeshPtr MeshShape::Make() const
         return nullptr;
     }
     return Meshes().Get(*this, [this]() -> MeshPtr {
-        switch (kind) {
-        case MeshKind::None: break;
-        case MeshKind::Box: return Mesh::Box(size);
-        case MeshKind::Cylinder: return Mesh::Cylinder(radius, height, segments);
-        case MeshKind::Cone: return Mesh::Cone(radius, height, segments);
-        case MeshKind::Sphere: return Mesh::Sphere(radius, segments, rings);
-        case MeshKind::Plane: return Mesh::Plane(size.x, size.z, divisions);
-        case MeshKind::Quad: return Mesh::Quad(size.x, size.y);
-        }
-        return nullptr;
+        MeshPtr made = MakeKind();
+        if (made && flat) made->Flatten();
+        return made;
     });
+}
+
+MeshPtr MeshShape::MakeKind() const
+{
+    switch (kind) {
+    case MeshKind::None: break;
+    case MeshKind::Box: return Mesh::Box(size);
+    case MeshKind::Cylinder: return Mesh::Cylinder(radius, height, segments);
+    case MeshKind::Cone: return Mesh::Cone(radius, height, segments);
+    case MeshKind::Sphere: return Mesh::Sphere(radius, segments, rings);
+    case MeshKind::Plane: return Mesh::Plane(size.x, size.z, divisions);
+    case MeshKind::Quad: return Mesh::Quad(size.x, size.y);
+    case MeshKind::RoundedBox: return Mesh::RoundedBox(size, bevel, steps);
+    case MeshKind::Wedge: return Mesh::Wedge(size);
+    case MeshKind::Extrusion: return Mesh::Extrusion(points.Points(), size.x, bevel);
+    case MeshKind::Capsule: return Mesh::Capsule(radius, height, segments, rings);
+    }
+    return nullptr;
 }
 
 MeshShape MeshShape::Of(const MeshPtr& mesh)

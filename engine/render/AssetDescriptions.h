@@ -3,6 +3,8 @@
 // generated sprites. The game ships no model or image files, so a template says
 // {"kind": "Box", "size": [1, 2, 1]} where a file name would otherwise go. Equal descriptions
 // answer the same shared mesh, material or sprite.
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,17 +19,35 @@
 
 namespace engine {
 
-enum class MeshKind { None, Box, Cylinder, Cone, Sphere, Plane, Quad };
+/// An Extrusion's side outline, points as (z, y), at most `Capacity` of them. Fixed storage keeps
+/// MeshShape trivially destructible, so brace-initialised tables of shapes stay clear of GCC 12's
+/// false maybe-uninitialized report.
+struct Outline {
+    static constexpr int Capacity = 64;
+    std::array<Vector2, Capacity> points{};
+    int count = 0;
+
+    Outline() = default;
+    Outline(std::initializer_list<Vector2> list);
+    std::vector<Vector2> Points() const { return {points.begin(), points.begin() + count}; }
+    bool operator==(const Outline&) const = default;
+};
+
+enum class MeshKind { None, Box, Cylinder, Cone, Sphere, Plane, Quad, RoundedBox, Wedge, Extrusion, Capsule };
 
 /// One of Mesh's procedural shapes; each kind reads only its own fields.
 struct MeshShape {
     MeshKind kind = MeshKind::None;
-    Vector3 size{1, 1, 1}; // Box: full size; Plane: x by z; Quad: x by y
-    float radius = 0.5f;   // Cylinder, Cone, Sphere
-    float height = 1.0f;   // Cylinder, Cone
-    int segments = 24;     // Cylinder, Cone, Sphere: steps around
-    int rings = 16;        // Sphere: steps from pole to pole
+    Vector3 size{1, 1, 1}; // Box, RoundedBox, Wedge: full size; Plane: x by z; Quad: x by y; Extrusion: x is the width
+    float radius = 0.5f;   // Cylinder, Cone, Sphere, Capsule
+    float height = 1.0f;   // Cylinder, Cone, Capsule
+    int segments = 24;     // Cylinder, Cone, Sphere, Capsule: steps around
+    int rings = 16;        // Sphere, Capsule: steps from pole to pole
     int divisions = 1;     // Plane: cells along each side
+    float bevel = 0.1f;    // RoundedBox: corner radius; Extrusion: chamfer of the outline's edges
+    int steps = 1;         // RoundedBox: facets per half of a rounded edge
+    bool flat = false;     // any kind: one normal per triangle (the faceted look)
+    Outline points{};      // Extrusion: the side outline
 
     bool operator==(const MeshShape&) const = default;
     /// Why the shape cannot be made (counts out of bounds), or empty.
@@ -36,6 +56,9 @@ struct MeshShape {
     MeshPtr Make() const;
     /// The description a mesh was made from; kind None for none or a mesh made otherwise.
     static MeshShape Of(const MeshPtr& mesh);
+
+private:
+    MeshPtr MakeKind() const;
 };
 
 /// A named float of a material ("_Glossiness", "_Fade").
@@ -111,6 +134,37 @@ template <typename T> struct CheckedStructCodec {
 };
 
 } // namespace reflect_detail
+
+/// An outline reads and writes as its list of points.
+template <> struct Codec<Outline> {
+    using List = Codec<std::vector<Vector2>>;
+    static TypeDesc Describe() { return List::Describe(); }
+    static Value ToValue(const Outline& o) { return List::ToValue(o.Points()); }
+    static bool FromValue(Outline& out, const Value& v)
+    {
+        std::vector<Vector2> read;
+        return List::FromValue(read, v) && Fill(out, read);
+    }
+    static void FromJson(Outline& out, const Json& json, LoadContext& context)
+    {
+        std::vector<Vector2> read;
+        List::FromJson(read, json, context);
+        if (!Fill(out, read))
+            context.Fail("an outline has at most " + std::to_string(Outline::Capacity) + " points, got " +
+                         std::to_string(read.size()));
+    }
+    static void Copy(Outline& destination, const Outline& source, CloneContext&) { destination = source; }
+
+private:
+    static bool Fill(Outline& out, const std::vector<Vector2>& read)
+    {
+        if (read.size() > static_cast<std::size_t>(Outline::Capacity)) return false;
+        out = Outline();
+        std::copy(read.begin(), read.end(), out.points.begin());
+        out.count = static_cast<int>(read.size());
+        return true;
+    }
+};
 
 template <> struct Codec<MeshShape> : reflect_detail::CheckedStructCodec<MeshShape> {
 };

@@ -10,6 +10,8 @@ namespace engine {
 /// The six planes of a view volume, taken from a view-projection matrix (clip z in [-1, 1]).
 class Frustum {
 public:
+    /// Sees everything (no planes yet).
+    Frustum() = default;
     explicit Frustum(const Matrix4x4& viewProjection);
     /// False only when the box lies wholly outside one plane (a conservative test: boxes near a
     /// corner may pass though outside, which costs a draw, never a missing object).
@@ -18,9 +20,9 @@ public:
 private:
     struct Plane {
         Vector3 normal;
-        float distance;
+        float distance = 0.0f;
     };
-    std::array<Plane, 6> planes;
+    std::array<Plane, 6> planes{};
 };
 
 } // namespace engine

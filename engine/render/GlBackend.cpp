@@ -6,12 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat4x4.hpp>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
-#include "engine/math/Quaternion.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
@@ -19,19 +18,84 @@
 namespace engine {
 namespace {
 
-constexpr int ShadowMapSize = 2048;
-// Casters this far behind the visible slice (towards the sun) still throw shadows into it.
-constexpr float ShadowCasterReach = 60.0f;
-
-Matrix4x4 FromGlm(const glm::mat4& g)
-{
-    Matrix4x4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) r.m[c][row] = g[c][row];
-    return r;
-}
+// Where the per-instance model and normal matrices start among the mesh shaders' attributes.
+constexpr GLuint ModelAttribute = 4;
+constexpr GLuint NormalAttribute = 8;
 
 const float* Data(const Matrix4x4& m) { return &m.m[0][0]; }
+
+/// One instance as the vertex shaders read it: the model matrix and the normal matrix, by columns.
+struct Instance {
+    float model[16];
+    float normal[9];
+};
+
+Instance InstanceOf(const Matrix4x4& model)
+{
+    Instance instance;
+    std::memcpy(instance.model, Data(model), sizeof(instance.model));
+    const Matrix4x4 normal = model.Inverse().Transpose();
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) instance.normal[c * 3 + row] = normal.m[c][row];
+    return instance;
+}
+
+/// What must match for draws to share one instanced call: the mesh, and for the colour pass the
+/// whole surface and its state. The shadow pass needs only the mesh.
+struct BatchKey {
+    const Mesh* mesh = nullptr;
+    const Texture* texture = nullptr;
+    ShaderKind shader = ShaderKind::Lit;
+    Color color;
+    float glossiness = 0.0f;
+    float fade = 1.0f;
+    Vector4 uvRect;
+    bool twoSided = false;
+    bool receiveShadows = false;
+
+    static BatchKey Of(const DrawItem& item, bool meshOnly)
+    {
+        BatchKey key;
+        key.mesh = item.mesh.get();
+        if (meshOnly) return key;
+        key.texture = item.surface.texture.get();
+        key.shader = item.surface.shader;
+        key.color = item.surface.color;
+        key.glossiness = item.surface.glossiness;
+        key.fade = item.surface.fade;
+        key.uvRect = item.uvRect;
+        key.twoSided = item.twoSided;
+        key.receiveShadows = item.receiveShadows;
+        return key;
+    }
+    bool operator==(const BatchKey& o) const
+    {
+        return mesh == o.mesh && texture == o.texture && shader == o.shader && color.r == o.color.r &&
+               color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && glossiness == o.glossiness &&
+               fade == o.fade && uvRect.x == o.uvRect.x && uvRect.y == o.uvRect.y && uvRect.z == o.uvRect.z &&
+               uvRect.w == o.uvRect.w && twoSided == o.twoSided && receiveShadows == o.receiveShadows;
+    }
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const
+    {
+        std::size_t h = std::hash<const void*>()(k.mesh);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        mix(std::hash<const void*>()(k.texture));
+        mix(std::hash<float>()(k.color.r));
+        mix(std::hash<float>()(k.color.g));
+        mix(std::hash<float>()(k.color.b));
+        mix(static_cast<std::size_t>(k.shader));
+        return h;
+    }
+};
+
+/// A run of draws that go out as one instanced call: `count` entries of the order from `first`.
+struct Batch {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
 
 /// GL takes offsets into the bound vertex buffer as pointers.
 const void* BufferOffset(std::size_t bytes)
@@ -119,17 +183,65 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error)
     return program;
 }
 
-/// A program with its uniform locations looked up by name once.
-struct Program {
+// Programs with their uniform locations, looked up once when linked.
+struct MeshProgram {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
-    GLint operator[](const char* name)
+    GLint viewProj, shadowMatrix, cameraPos, lightDir, lightColor, ambient, fog, fogColor, shadowStrength, shadowTexel,
+        shadowSoft, color, uvRect, lit, shadows, glossiness, fade, texture, shadowMap;
+    void Locate()
     {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        const GLint location = glGetUniformLocation(id, name);
-        locations.emplace(name, location);
-        return location;
+        const auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        viewProj = at("u_viewProj");
+        shadowMatrix = at("u_shadowMatrix");
+        cameraPos = at("u_cameraPos");
+        lightDir = at("u_lightDir");
+        lightColor = at("u_lightColor");
+        ambient = at("u_ambient");
+        fog = at("u_fog");
+        fogColor = at("u_fogColor");
+        shadowStrength = at("u_shadowStrength");
+        shadowTexel = at("u_shadowTexel");
+        shadowSoft = at("u_shadowSoft");
+        color = at("u_color");
+        uvRect = at("u_uvRect");
+        lit = at("u_lit");
+        shadows = at("u_shadows");
+        glossiness = at("u_glossiness");
+        fade = at("u_fade");
+        texture = at("u_texture");
+        shadowMap = at("u_shadowMap");
+    }
+};
+
+struct ShadowProgram {
+    GLuint id = 0;
+    GLint viewProj;
+    void Locate() { viewProj = glGetUniformLocation(id, "u_viewProj"); }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint top, bottom;
+    void Locate()
+    {
+        top = glGetUniformLocation(id, "u_top");
+        bottom = glGetUniformLocation(id, "u_bottom");
+    }
+};
+
+struct StretchProgram {
+    GLuint id = 0;
+    GLint texture;
+    void Locate() { texture = glGetUniformLocation(id, "u_texture"); }
+};
+
+struct OverlayProgram {
+    GLuint id = 0;
+    GLint size, texture;
+    void Locate()
+    {
+        size = glGetUniformLocation(id, "u_size");
+        texture = glGetUniformLocation(id, "u_texture");
     }
 };
 
@@ -142,13 +254,15 @@ public:
     ~GlBackend() override;
 
     bool HasGraphics() const override { return true; }
-    void DrawCamera(const CameraView& camera, RenderTexture* target, DrawQueue& items, const LightView& light,
-                    const DrawQueue& casters) override;
+    void DrawShadowMap(const Matrix4x4& lightViewProjection, int size, const DrawQueue& casters) override;
+    void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
+                    const LightView& light) override;
     void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) override;
     void Clear(RenderTexture* target, Color color) override;
     bool Blit(const RenderTexture& source, RenderTexture* destination) override;
     bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) override;
     bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
+    void Finish() override;
     void Present() override;
 
 private:
@@ -157,20 +271,37 @@ private:
     void Bind(RenderTexture* target, int& width, int& height);
     GLuint TextureOf(const TexturePtr& texture);
     GlMesh* MeshOf(const MeshPtr& mesh);
-    Matrix4x4 FitShadow(const CameraView& camera, const LightView& light) const;
-    void DrawShadowMap(const Matrix4x4& lightViewProj, const DrawQueue& casters);
+    /// Orders the items into batches (in `order` and `batches`) and uploads their instances. Opaque
+    /// draws gather by key in the order each key first comes (near to far stays roughly so);
+    /// blended ones keep their order and join only their neighbours.
+    void Gather(const DrawQueue& items, bool meshOnly);
+    /// Points the bound mesh's instance attributes at the batch's first instance.
+    void PointInstances(std::size_t first);
+    void DrawInstanced(const GlMesh& mesh, std::size_t instances);
     void DrawSky(const CameraView& camera);
     void Sweep();
     void ReadRgb(int width, int height, std::vector<std::uint8_t>& rgb);
 
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    Program mesh, shadow, sky, overlay;
+    MeshProgram mesh;
+    ShadowProgram shadow;
+    SkyProgram sky;
+    StretchProgram stretch;
+    OverlayProgram overlay;
     GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
     GLuint overlayVao = 0;
     GLuint overlayVbo = 0;
     GLuint white = 0;
     GLuint shadowFbo = 0;
     GLuint shadowMap = 0;
+    int shadowMapSize = 0;
+    // Reused from pass to pass.
+    std::vector<std::size_t> order;
+    std::vector<Batch> batches;
+    std::vector<Instance> instances;
+    std::vector<std::size_t> batchOf;
+    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
     std::unordered_map<const Texture*, GlTexture> textures;
     std::unordered_map<const Mesh*, GlMesh> meshes;
 };
@@ -185,9 +316,16 @@ bool GlBackend::Init(std::string& error)
     mesh.id = Link(glsl::MeshVertex, glsl::MeshFragment, error);
     shadow.id = mesh.id ? Link(glsl::ShadowVertex, glsl::ShadowFragment, error) : 0;
     sky.id = shadow.id ? Link(glsl::SkyVertex, glsl::SkyFragment, error) : 0;
-    overlay.id = sky.id ? Link(glsl::OverlayVertex, glsl::OverlayFragment, error) : 0;
+    stretch.id = sky.id ? Link(glsl::StretchVertex, glsl::StretchFragment, error) : 0;
+    overlay.id = stretch.id ? Link(glsl::OverlayVertex, glsl::OverlayFragment, error) : 0;
     if (!overlay.id) return false;
+    mesh.Locate();
+    shadow.Locate();
+    sky.Locate();
+    stretch.Locate();
+    overlay.Locate();
 
+    glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
@@ -209,10 +347,9 @@ bool GlBackend::Init(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // The map's storage comes with its first use, at the size the frame asks for.
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -221,22 +358,18 @@ bool GlBackend::Init(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        error = "the shadow map cannot be drawn into";
-        return false;
-    }
 
     glUseProgram(mesh.id);
-    glUniform1i(mesh["u_texture"], 0);
-    glUniform1i(mesh["u_shadowMap"], 1);
+    glUniform1i(mesh.texture, 0);
+    glUniform1i(mesh.shadowMap, 1);
+    glUseProgram(stretch.id);
+    glUniform1i(stretch.texture, 0);
     glUseProgram(overlay.id);
-    glUniform1i(overlay["u_texture"], 0);
+    glUniform1i(overlay.texture, 0);
     glUseProgram(0);
     return true;
 }
@@ -249,8 +382,9 @@ GlBackend::~GlBackend()
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (Program* p : {&mesh, &shadow, &sky, &overlay})
-        if (p->id) glDeleteProgram(p->id);
+    for (GLuint id : {mesh.id, shadow.id, sky.id, stretch.id, overlay.id})
+        if (id) glDeleteProgram(id);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &overlayVao);
     glDeleteBuffers(1, &overlayVbo);
@@ -351,6 +485,11 @@ GlMesh* GlBackend::MeshOf(const MeshPtr& source)
             glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, BufferOffset(offset));
             offset += static_cast<std::size_t>(sizes[i]) * sizeof(float);
         }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 0; i < 7; ++i) {
+            glEnableVertexAttribArray(ModelAttribute + i);
+            glVertexAttribDivisor(ModelAttribute + i, 1);
+        }
         glBindVertexArray(0);
     }
     if (!SameOwner(entry.source, source) || entry.version != source->Version()) {
@@ -381,40 +520,83 @@ GlMesh* GlBackend::MeshOf(const MeshPtr& source)
     return entry.indexCount > 0 ? &entry : nullptr;
 }
 
-Matrix4x4 GlBackend::FitShadow(const CameraView& camera, const LightView& light) const
+void GlBackend::PointInstances(std::size_t first)
 {
-    // Light space: looking along the light, fitted around the slice of the view that gets shadows.
-    const Quaternion rotation = Quaternion::LookRotation(
-        light.direction, std::fabs(light.direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
-    const Matrix4x4 lightView = Matrix4x4::TRS({}, rotation, Vector3::One()).Inverse();
-    const Matrix4x4 cameraToWorld = camera.view.Inverse();
-    const float farPlane = std::min(camera.farClip, RenderSettings::ShadowDistance());
-    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
-    Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-    for (float z : {camera.nearClip, farPlane})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                const Vector3 corner(sx * tanHalf * camera.aspect * z, sy * tanHalf * z, z);
-                const Vector3 p = lightView.MultiplyPoint3x4(cameraToWorld.MultiplyPoint3x4(corner));
-                lo = Vector3::Min(lo, p);
-                hi = Vector3::Max(hi, p);
-            }
-    // Whole texels, so the shadow edges keep still while the camera moves.
-    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(ShadowMapSize);
-    if (texel > 0.0f) {
-        lo.x = std::floor(lo.x / texel) * texel;
-        lo.y = std::floor(lo.y / texel) * texel;
-        hi.x = std::ceil(hi.x / texel) * texel;
-        hi.y = std::ceil(hi.y / texel) * texel;
-    }
-    const Matrix4x4 projection = FromGlm(glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z - ShadowCasterReach, hi.z));
-    return projection * lightView;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(ModelAttribute + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              BufferOffset(base + offsetof(Instance, model) + i * 4 * sizeof(float)));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(NormalAttribute + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              BufferOffset(base + offsetof(Instance, normal) + i * 3 * sizeof(float)));
 }
 
-void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProj, const DrawQueue& casters)
+void GlBackend::DrawInstanced(const GlMesh& m, std::size_t count)
 {
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<long long>(m.indexCount / 3) * static_cast<long long>(count);
+}
+
+void GlBackend::Gather(const DrawQueue& items, bool meshOnly)
+{
+    order.clear();
+    batches.clear();
+    batchOf.clear();
+    batchIndex.clear();
+    // Opaque draws: a batch per key, in the order of each key's first (nearest) draw.
+    std::size_t opaque = 0;
+    while (opaque < items.size() && !items[opaque].Blended()) {
+        const auto [it, added] = batchIndex.try_emplace(BatchKey::Of(items[opaque], meshOnly), batches.size());
+        if (added) batches.push_back({});
+        batchOf.push_back(it->second);
+        ++batches[it->second].count;
+        ++opaque;
+    }
+    std::size_t start = 0;
+    for (Batch& batch : batches) {
+        batch.first = start;
+        start += batch.count;
+        batch.count = 0;
+    }
+    order.resize(opaque);
+    for (std::size_t i = 0; i < opaque; ++i) {
+        Batch& batch = batches[batchOf[i]];
+        order[batch.first + batch.count++] = i;
+    }
+    // Blended draws: back to front as sorted, neighbours with the same key together.
+    for (std::size_t i = opaque; i < items.size(); ++i) {
+        const bool joins = i > opaque && BatchKey::Of(items[i], meshOnly) == BatchKey::Of(items[i - 1], meshOnly);
+        if (joins)
+            ++batches.back().count;
+        else
+            batches.push_back({order.size(), 1});
+        order.push_back(i);
+    }
+    instances.clear();
+    for (std::size_t i : order) instances.push_back(InstanceOf(items[i].model));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProj, int size, const DrawQueue& casters)
+{
+    if (size != shadowMapSize) {
+        shadowMapSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Render: a " + std::to_string(size) + " shadow map cannot be drawn into");
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -424,15 +606,17 @@ void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProj, const DrawQueue& c
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(shadow.id);
-    glUniformMatrix4fv(shadow["u_viewProj"], 1, GL_FALSE, Data(lightViewProj));
-    for (const DrawItem& item : casters) {
-        GlMesh* m = MeshOf(item.mesh);
+    glUniformMatrix4fv(shadow.viewProj, 1, GL_FALSE, Data(lightViewProj));
+    Gather(casters, true);
+    for (const Batch& batch : batches) {
+        GlMesh* m = MeshOf(casters[order[batch.first]].mesh);
         if (!m) continue;
-        glUniformMatrix4fv(shadow["u_model"], 1, GL_FALSE, Data(item.model));
         glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        PointInstances(batch.first);
+        DrawInstanced(*m, batch.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
 }
 
 void GlBackend::DrawSky(const CameraView& camera)
@@ -441,22 +625,15 @@ void GlBackend::DrawSky(const CameraView& camera)
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE); // the triangle's winding is not the meshes'
     glUseProgram(sky.id);
-    SetColor(sky["u_top"], camera.skyTop);
-    SetColor(sky["u_bottom"], camera.skyBottom);
+    SetColor(sky.top, camera.skyTop);
+    SetColor(sky.bottom, camera.skyBottom);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, DrawQueue& items, const LightView& light,
-                           const DrawQueue& casters)
+void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
+                           const LightView& light)
 {
-    const bool shadows = light.present && light.shadows != LightShadows::None && !casters.empty();
-    Matrix4x4 lightViewProj;
-    if (shadows) {
-        lightViewProj = FitShadow(camera, light);
-        DrawShadowMap(lightViewProj, casters);
-    }
-
     int width = 0, height = 0;
     Bind(target, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -475,6 +652,7 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, Draw
     }
     if (items.empty()) return;
 
+    const bool shadows = light.present && light.shadows != LightShadows::None && light.shadowMap;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW); // fronts are clockwise (left-handed meshes, see Mesh)
@@ -482,25 +660,27 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, Draw
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(mesh.id);
     const Matrix4x4 viewProj = camera.projection * camera.view;
-    glUniformMatrix4fv(mesh["u_viewProj"], 1, GL_FALSE, Data(viewProj));
-    glUniformMatrix4fv(mesh["u_shadowMatrix"], 1, GL_FALSE, Data(lightViewProj));
-    glUniform3f(mesh["u_cameraPos"], camera.position.x, camera.position.y, camera.position.z);
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, Data(viewProj));
+    glUniformMatrix4fv(mesh.shadowMatrix, 1, GL_FALSE, Data(light.shadowMatrix));
+    glUniform3f(mesh.cameraPos, camera.position.x, camera.position.y, camera.position.z);
     const Vector3 dir = light.direction.Normalized();
-    glUniform3f(mesh["u_lightDir"], dir.x, dir.y, dir.z);
-    SetRgb(mesh["u_lightColor"], light.present ? light.color : Color::Black());
-    SetRgb(mesh["u_ambient"], RenderSettings::AmbientLight());
-    glUniform3f(mesh["u_fog"], RenderSettings::Fog() ? 1.0f : 0.0f, RenderSettings::FogStartDistance(),
+    glUniform3f(mesh.lightDir, dir.x, dir.y, dir.z);
+    SetRgb(mesh.lightColor, light.present ? light.color : Color::Black());
+    SetRgb(mesh.ambient, RenderSettings::AmbientLight());
+    glUniform3f(mesh.fog, RenderSettings::Fog() ? 1.0f : 0.0f, RenderSettings::FogStartDistance(),
                 RenderSettings::FogEndDistance());
-    SetRgb(mesh["u_fogColor"], RenderSettings::FogColor());
-    glUniform1f(mesh["u_shadowStrength"], light.shadowStrength);
-    // Hard shadows sample one spot; soft ones spread the taps over neighbouring texels.
-    const float spread = light.shadows == LightShadows::Soft ? 1.0f / ShadowMapSize : 0.0f;
-    glUniform2f(mesh["u_shadowTexel"], spread, spread);
+    SetRgb(mesh.fogColor, RenderSettings::FogColor());
+    glUniform1f(mesh.shadowStrength, light.shadowStrength);
+    const float texel = light.shadowMapSize > 0 ? 1.0f / static_cast<float>(light.shadowMapSize) : 0.0f;
+    glUniform2f(mesh.shadowTexel, texel, texel);
+    glUniform1i(mesh.shadowSoft, light.shadows == LightShadows::Soft ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
 
-    for (const DrawItem& item : items) {
+    Gather(items, false);
+    for (const Batch& batch : batches) {
+        const DrawItem& item = items[order[batch.first]];
         GlMesh* m = MeshOf(item.mesh);
         if (!m) continue;
         const bool blended = item.Blended();
@@ -513,20 +693,16 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, Draw
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        glUniformMatrix4fv(mesh["u_model"], 1, GL_FALSE, Data(item.model));
-        const Matrix4x4 normal = item.model.Inverse().Transpose();
-        const float normal3[9] = {normal.m[0][0], normal.m[0][1], normal.m[0][2], normal.m[1][0], normal.m[1][1],
-                                  normal.m[1][2], normal.m[2][0], normal.m[2][1], normal.m[2][2]};
-        glUniformMatrix3fv(mesh["u_normalMatrix"], 1, GL_FALSE, normal3);
-        SetColor(mesh["u_color"], item.surface.color);
-        glUniform4f(mesh["u_uvRect"], item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
-        glUniform1i(mesh["u_lit"], item.surface.shader == ShaderKind::Lit ? 1 : 0);
-        glUniform1i(mesh["u_shadows"], shadows && item.receiveShadows ? 1 : 0);
-        glUniform1f(mesh["u_glossiness"], item.surface.glossiness);
-        glUniform1f(mesh["u_fade"], item.surface.fade);
+        SetColor(mesh.color, item.surface.color);
+        glUniform4f(mesh.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+        glUniform1i(mesh.lit, item.surface.shader == ShaderKind::Lit ? 1 : 0);
+        glUniform1i(mesh.shadows, shadows && item.receiveShadows ? 1 : 0);
+        glUniform1f(mesh.glossiness, item.surface.glossiness);
+        glUniform1f(mesh.fade, item.surface.fade);
         glBindTexture(GL_TEXTURE_2D, TextureOf(item.surface.texture));
         glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        PointInstances(batch.first);
+        DrawInstanced(*m, batch.count);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -543,7 +719,7 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTextu
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(overlay.id);
-    glUniform2f(overlay["u_size"], static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(overlay.size, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
@@ -565,6 +741,8 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTextu
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(count) * sizeof(Vertex2D)),
                      batch.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, count);
+        ++stats.drawCalls;
+        stats.triangles += count / 3;
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -584,14 +762,29 @@ void GlBackend::Clear(RenderTexture* target, Color color)
 bool GlBackend::Blit(const RenderTexture& source, RenderTexture* destination)
 {
     if (destination == &source) return true;
-    const GLuint from = TargetOf(source).fbo;
+    const GlTarget& from = TargetOf(source);
     int width = 0, height = 0;
     Bind(destination, width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glDisable(GL_SCISSOR_TEST);
-    const bool sameSize = width == source.Width() && height == source.Height();
-    glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+    if (width == source.Width() && height == source.Height()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    // Stretched: a textured triangle (bilinear), much cheaper than a scaling framebuffer blit on
+    // software drivers.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(stretch.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
@@ -649,6 +842,8 @@ void GlBackend::Sweep()
         return true;
     });
 }
+
+void GlBackend::Finish() { glFinish(); }
 
 void GlBackend::Present()
 {

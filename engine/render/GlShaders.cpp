@@ -9,9 +9,15 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
+// Per instance: the model matrix's columns, then the normal matrix's.
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec3 a_normal0;
+layout(location = 9) in vec3 a_normal1;
+layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_viewProj;
-uniform mat3 u_normalMatrix;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_uvRect;
 out vec3 v_worldPos;
@@ -21,9 +27,9 @@ out vec4 v_color;
 out vec4 v_shadowPos;
 void main()
 {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     v_uv = u_uvRect.xy + a_uv * u_uvRect.zw;
     v_color = a_color;
     v_shadowPos = u_shadowMatrix * world;
@@ -53,13 +59,15 @@ uniform vec3 u_fog; // enabled, start, end
 uniform vec3 u_fogColor;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
+uniform int u_shadowSoft;
 
-// Percentage-closer filtering over 3x3 taps, each a bilinear 2x2 compare: soft edges.
+// Soft: percentage-closer filtering over 3x3 taps, each a bilinear 2x2 compare. Hard: one tap.
 float LitFraction(vec3 n)
 {
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = max(0.003 * (1.0 - dot(n, -u_lightDir)), 0.0006);
+    if (u_shadowSoft == 0) return texture(u_shadowMap, vec3(p.xy, p.z - bias));
     float lit = 0.0;
     for (int x = -1; x <= 1; ++x)
         for (int y = -1; y <= 1; ++y)
@@ -93,9 +101,12 @@ void main()
 
 const char* const ShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
 uniform mat4 u_viewProj;
-void main() { gl_Position = u_viewProj * u_model * vec4(a_position, 1.0); }
+void main() { gl_Position = u_viewProj * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0); }
 )";
 
 const char* const ShadowFragment = R"(
@@ -119,6 +130,25 @@ layout(location = 0) out vec4 o_color;
 uniform vec4 u_top;
 uniform vec4 u_bottom;
 void main() { o_color = mix(u_bottom, u_top, clamp(v_height, 0.0, 1.0)); }
+)";
+
+// A quad over the whole target (a strip of four corners), sampling an image stretched over it.
+// Software drivers draw such screen-aligned rectangles on a fast path.
+const char* const StretchVertex = R"(
+out vec2 v_uv;
+void main()
+{
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const StretchFragment = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_texture;
+void main() { o_color = texture(u_texture, v_uv); }
 )";
 
 const char* const OverlayVertex = R"(

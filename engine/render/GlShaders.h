@@ -11,6 +11,8 @@ extern const char* const ShadowVertex;
 extern const char* const ShadowFragment;
 extern const char* const SkyVertex;
 extern const char* const SkyFragment;
+extern const char* const StretchVertex;
+extern const char* const StretchFragment;
 extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
 

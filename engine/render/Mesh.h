@@ -44,6 +44,21 @@ public:
     static MeshPtr Plane(float width = 10.0f, float depth = 10.0f, int divisions = 1);
     static MeshPtr Quad(float width = 1.0f, float height = 1.0f);
 
+    /// The faceted shapes of the toy-town look (flat normals, one per facet).
+    /// Rounded box: full size, edges and corners rounded with radius `bevel` in 2 × `steps` facets.
+    static MeshPtr RoundedBox(Vector3 size = {1, 1, 1}, float bevel = 0.1f, int steps = 1);
+    /// Ramp: full size, full height at -Z sloping down to the bottom edge at +Z.
+    static MeshPtr Wedge(Vector3 size = {1, 1, 1});
+    /// A side outline, points as (z, y) in order around it (either way round, convex or not, no
+    /// crossing edges), extruded along X `width` wide and centred on x = 0; `bevel` chamfers the
+    /// outline's edges on both sides (0: sharp).
+    static MeshPtr Extrusion(const std::vector<Vector2>& outline, float width = 1.0f, float bevel = 0.0f);
+    /// A cylinder with round ends, along Y, `height` tall in all (at least the diameter).
+    static MeshPtr Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
+
+    /// Gives every triangle vertices of its own with the triangle's normal: any shape, faceted.
+    void Flatten();
+
     /// One mesh holding every part, each moved by its matrix (normals follow the rotation and
     /// scale). A part without colours gets white vertices when another part has colours.
     struct Part {

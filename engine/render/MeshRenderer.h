@@ -21,6 +21,8 @@ public:
     /// Replaces the block; an empty block means the material alone.
     void SetPropertyBlock(const MaterialPropertyBlock& value) { block = value; }
     bool HasPropertyBlock() const { return !block.IsEmpty(); }
+    /// This renderer's block itself, to change one value in place (a colour tween, every frame).
+    MaterialPropertyBlock& PropertyBlock() { return block; }
 
     /// The mesh's box in world space (the object's position when it has no mesh).
     Bounds WorldBounds() const override;

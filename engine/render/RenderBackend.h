@@ -37,6 +37,16 @@ struct LightView {
     Color color = Color::White(); // intensity included
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 0.0f;
+    /// Set once this frame's shadow map is drawn: world to the map's clip space, and its size.
+    bool shadowMap = false;
+    Matrix4x4 shadowMatrix;
+    int shadowMapSize = 0;
+};
+
+/// What the back end did since the stats were last reset (one frame).
+struct DrawStats {
+    int drawCalls = 0;
+    long long triangles = 0;
 };
 
 /// Where frames go. The render system does cameras, bounds, visibility and the after-render hooks
@@ -46,9 +56,12 @@ public:
     virtual ~RenderBackend() = default;
     /// False for the headless back end: nothing is drawn and nothing can be read back.
     virtual bool HasGraphics() const = 0;
-    /// Draws one camera's items into `target` (none: the screen). `casters` fill the shadow map.
-    virtual void DrawCamera(const CameraView& camera, RenderTexture* target, DrawQueue& items, const LightView& light,
-                            const DrawQueue& casters) = 0;
+    /// Fills the shadow map (`size` texels square) with the casters' depth as the light sees them.
+    virtual void DrawShadowMap(const Matrix4x4& lightViewProjection, int size, const DrawQueue& casters) = 0;
+    /// Draws one camera's items into `target` (none: the screen), sorted as they should draw
+    /// (opaque near to far, then blended far to near); shadows from the map when `light` has one.
+    virtual void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
+                            const LightView& light) = 0;
     /// Screen-space triangles in pixels of `target` (none: the screen), in order.
     virtual void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) = 0;
     virtual void Clear(RenderTexture* target, Color color) = 0;
@@ -57,20 +70,30 @@ public:
     /// 3 bytes a pixel, rows bottom first.
     virtual bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) = 0;
     virtual bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
+    /// Waits until everything asked of the GPU is drawn.
+    virtual void Finish() = 0;
     /// Shows the finished frame.
     virtual void Present() = 0;
+
+    const DrawStats& Stats() const { return stats; }
+    void ResetStats() { stats = {}; }
+
+protected:
+    DrawStats stats;
 };
 
 /// Headless: draws nothing; reading back answers an error.
 class NullBackend final : public RenderBackend {
 public:
     bool HasGraphics() const override { return false; }
-    void DrawCamera(const CameraView&, RenderTexture*, DrawQueue&, const LightView&, const DrawQueue&) override {}
+    void DrawShadowMap(const Matrix4x4&, int, const DrawQueue&) override {}
+    void DrawCamera(const CameraView&, RenderTexture*, const DrawQueue&, const LightView&) override {}
     void DrawBatches(const std::vector<DrawBatch2D>&, RenderTexture*) override {}
     void Clear(RenderTexture*, Color) override {}
     bool Blit(const RenderTexture&, RenderTexture*) override { return false; }
     bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) override;
     bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
+    void Finish() override {}
     void Present() override {}
 };
 

@@ -20,7 +20,11 @@ REFLECT_ENUM(MeshKind)
         .Value("Cone", MeshKind::Cone)
         .Value("Sphere", MeshKind::Sphere)
         .Value("Plane", MeshKind::Plane)
-        .Value("Quad", MeshKind::Quad);
+        .Value("Quad", MeshKind::Quad)
+        .Value("RoundedBox", MeshKind::RoundedBox)
+        .Value("Wedge", MeshKind::Wedge)
+        .Value("Extrusion", MeshKind::Extrusion)
+        .Value("Capsule", MeshKind::Capsule);
 }
 
 REFLECT_VALUE_TYPE(MeshShape)
@@ -31,7 +35,11 @@ REFLECT_VALUE_TYPE(MeshShape)
         .Field("height", &MeshShape::height)
         .Field("segments", &MeshShape::segments)
         .Field("rings", &MeshShape::rings)
-        .Field("divisions", &MeshShape::divisions);
+        .Field("divisions", &MeshShape::divisions)
+        .Field("bevel", &MeshShape::bevel)
+        .Field("steps", &MeshShape::steps)
+        .Field("points", &MeshShape::points)
+        .Field("flat", &MeshShape::flat);
 }
 
 REFLECT_ENUM(ShaderKind)

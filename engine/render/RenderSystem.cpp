@@ -1,20 +1,72 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <exception>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
+
+// The shadow map's texels at render scale 1; smaller scales take fewer, in steps of 256.
+constexpr int FullShadowMapSize = 2048;
+// Casters this far behind the visible slice (towards the sun) still throw shadows into it.
+constexpr float ShadowCasterReach = 60.0f;
+
+int ShadowMapSize(float scale)
+{
+    const int steps = static_cast<int>(std::lround(static_cast<float>(FullShadowMapSize) * scale / 256.0f));
+    return std::max(2, steps) * 256;
+}
+
+/// Light space: looking along the light, fitted around the slice of the view that gets shadows
+/// (up to the shadow distance), reaching back towards the sun for casters outside the view.
+Matrix4x4 FitShadow(const CameraView& camera, Vector3 direction, int mapSize)
+{
+    const Quaternion rotation =
+        Quaternion::LookRotation(direction, std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+    const Matrix4x4 lightView = Matrix4x4::TRS({}, rotation, Vector3::One()).Inverse();
+    const Matrix4x4 cameraToWorld = camera.view.Inverse();
+    const float farPlane = std::min(camera.farClip, RenderSettings::ShadowDistance());
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (float z : {camera.nearClip, farPlane})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vector3 corner(sx * tanHalf * camera.aspect * z, sy * tanHalf * z, z);
+                const Vector3 p = lightView.MultiplyPoint3x4(cameraToWorld.MultiplyPoint3x4(corner));
+                lo = Vector3::Min(lo, p);
+                hi = Vector3::Max(hi, p);
+            }
+    // Whole texels, so the shadow edges keep still while the camera moves.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(mapSize);
+    if (texel > 0.0f) {
+        lo.x = std::floor(lo.x / texel) * texel;
+        lo.y = std::floor(lo.y / texel) * texel;
+        hi.x = std::ceil(hi.x / texel) * texel;
+        hi.y = std::ceil(hi.y / texel) * texel;
+    }
+    const glm::mat4 ortho = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z - ShadowCasterReach, hi.z);
+    Matrix4x4 projection;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) projection.m[c][row] = ortho[c][row];
+    return projection * lightView;
+}
 
 /// The window and back end of the process. The back end goes first: it frees its GL objects while
 /// the window's context still exists.
@@ -44,17 +96,6 @@ SystemSlot& Slot()
 {
     static SystemSlot slot;
     return slot;
-}
-
-template <typename Call> void Guarded(Component* c, const char* what, Call call)
-{
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + c->TypeName() + " on \"" + c->Name() + "\" failed");
-    }
 }
 
 /// Components on a camera's object that may take its image after it renders. The engine's own
@@ -147,22 +188,35 @@ RenderBackend& RenderSystem::Backend()
 Window* RenderSystem::OpenWindow() { return Out().window.get(); }
 
 void RenderSystem::AddRenderer(Renderer* renderer) { AddOnce(renderers, renderer); }
-void RenderSystem::RemoveRenderer(Renderer* renderer) { std::erase(renderers, renderer); }
+void RenderSystem::RemoveRenderer(Renderer* renderer)
+{
+    std::erase(renderers, renderer);
+    // Destroyed now by a visibility callback or a hook: this frame's passes must not draw it.
+    for (CameraPass& pass : passes) std::erase(pass.visible, renderer);
+}
 void RenderSystem::AddCamera(Camera* camera) { AddOnce(cameras, camera); }
 void RenderSystem::RemoveCamera(Camera* camera)
 {
     std::erase(cameras, camera);
     hookSources.erase(camera);
+    for (CameraPass& pass : passes)
+        if (pass.camera == camera) pass.camera = nullptr;
 }
 void RenderSystem::AddLight(Light* light) { AddOnce(lights, light); }
 void RenderSystem::RemoveLight(Light* light) { std::erase(lights, light); }
 
-std::vector<Camera*> RenderSystem::ActiveCameras() const
+void RenderSystem::FillActiveCameras(std::vector<Camera*>& out) const
 {
-    std::vector<Camera*> out;
+    out.clear();
     for (Camera* c : cameras)
         if (c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+}
+
+std::vector<Camera*> RenderSystem::ActiveCameras() const
+{
+    std::vector<Camera*> out;
+    FillActiveCameras(out);
     return out;
 }
 
@@ -188,92 +242,133 @@ LightView RenderSystem::CurrentLight() const
 
 void RenderSystem::BeginFrame()
 {
+    frameStart = std::chrono::steady_clock::now();
     if (Window* window = OpenWindow()) window->PumpEvents();
 }
 
-void RenderSystem::UpdateVisibility(const std::vector<Camera*>& active)
+void RenderSystem::PreparePasses()
 {
-    std::vector<Frustum> frustums;
-    frustums.reserve(active.size());
-    for (const Camera* c : active) frustums.emplace_back(c->ViewProjectionMatrix());
+    FillActiveCameras(activeCameras);
+    passes.resize(activeCameras.size());
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        CameraPass& pass = passes[i];
+        pass.camera = activeCameras[i];
+        pass.view = CameraView::Of(*pass.camera);
+        pass.frustum = Frustum(pass.view.projection * pass.view.view);
+        pass.visible.clear();
+    }
+}
 
-    std::vector<Ref<Renderer>> changed;
+void RenderSystem::UpdateVisibility()
+{
+    changedVisibility.clear();
     for (Renderer* r : renderers) {
         bool seen = false;
-        if (r->IsAlive() && r->IsActiveAndEnabled()) {
+        if (!passes.empty() && r->IsAlive() && r->IsActiveAndEnabled()) {
             const Bounds bounds = r->WorldBounds();
             const int layer = r->GetGameObject()->Layer();
-            for (std::size_t i = 0; i < active.size() && !seen; ++i)
-                seen = active[i]->DrawsLayer(layer) && frustums[i].Intersects(bounds);
+            for (CameraPass& pass : passes)
+                if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
+                    pass.visible.push_back(r);
+                    seen = true;
+                }
         }
         if (seen != r->visible) {
             r->visible = seen;
-            changed.emplace_back(r);
+            changedVisibility.emplace_back(r);
         }
     }
     // Callbacks last: they may create, move or destroy renderers.
-    for (const Ref<Renderer>& ref : changed) {
+    for (const Ref<Renderer>& ref : changedVisibility) {
         Renderer* r = ref.Get();
         if (!r) continue;
         const bool seen = r->visible;
-        std::vector<Ref<Component>> targets;
-        for (const auto& c : r->GetGameObject()->Components()) targets.emplace_back(c.get());
-        for (const Ref<Component>& target : targets) {
+        callbackTargets.clear();
+        for (const auto& c : r->GetGameObject()->Components()) callbackTargets.emplace_back(c.get());
+        for (const Ref<Component>& target : callbackTargets) {
             Component* c = target.Get();
             if (!c) continue;
             if (seen)
-                Guarded(c, "OnBecameVisible", [&] { c->OnBecameVisible(); });
+                Guard::Run("OnBecameVisible", c, [&] { c->OnBecameVisible(); });
             else
-                Guarded(c, "OnBecameInvisible", [&] { c->OnBecameInvisible(); });
+                Guard::Run("OnBecameInvisible", c, [&] { c->OnBecameInvisible(); });
         }
     }
 }
 
-DrawQueue RenderSystem::CollectCasters(const Camera& camera) const
+namespace {
+
+/// What a renderer draws, moved to where its object is drawn (a body between two physics steps).
+void CollectShown(Renderer& renderer, const Camera& camera, DrawQueue& items)
 {
-    DrawQueue out;
-    for (Renderer* r : renderers)
-        if (r->IsAlive() && r->IsActiveAndEnabled() && r->CastShadows()) r->CollectDraws(camera, out);
-    std::erase_if(out, [](const DrawItem& item) { return !item.castShadows || item.Blended(); });
-    return out;
+    const std::size_t first = items.size();
+    renderer.CollectDraws(camera, items);
+    const auto offset = renderer.GetTransform()->RenderOffset();
+    if (!offset) return;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        items[i].model = *offset * items[i].model;
+        items[i].sortPoint = offset->MultiplyPoint3x4(items[i].sortPoint);
+    }
 }
 
-void RenderSystem::DrawCamera(Camera& camera, const LightView& light, const DrawQueue& casters)
+} // namespace
+
+LightView RenderSystem::DrawShadows(const CameraPass& pass, float scale, DrawQueue& out)
 {
-    RenderBackend& backend = Backend();
-    const CameraView view = CameraView::Of(camera);
-    const Frustum frustum(view.projection * view.view);
-    DrawQueue items;
-    for (Renderer* r : renderers) {
-        if (!r->IsAlive() || !r->IsActiveAndEnabled() || !camera.DrawsLayer(r->GetGameObject()->Layer())) continue;
-        if (frustum.Intersects(r->WorldBounds())) r->CollectDraws(camera, items);
-    }
-    for (DrawItem& item : items) item.viewDepth = Vector3::Dot(item.sortPoint - view.position, view.forward);
+    LightView light = CurrentLight();
+    if (light.shadows == LightShadows::None || !pass.camera) return light;
+    const int size = ShadowMapSize(scale);
+    const Matrix4x4 matrix = FitShadow(pass.view, light.direction, size);
+    const Frustum lightVolume(matrix);
+    out.clear();
+    for (Renderer* r : renderers)
+        if (r->IsAlive() && r->IsActiveAndEnabled() && r->CastShadows() && lightVolume.Intersects(r->WorldBounds()))
+            CollectShown(*r, *pass.camera, out);
+    std::erase_if(out, [](const DrawItem& item) { return !item.castShadows || item.Blended(); });
+    if (out.empty()) return light;
+    Backend().DrawShadowMap(matrix, size, out);
+    light.shadowMap = true;
+    light.shadowMatrix = matrix;
+    light.shadowMapSize = size;
+    return light;
+}
+
+void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& queue)
+{
+    Camera& camera = *pass.camera;
+    queue.clear();
+    for (Renderer* r : pass.visible) CollectShown(*r, camera, queue);
+    for (DrawItem& item : queue) item.viewDepth = Vector3::Dot(item.sortPoint - pass.view.position, pass.view.forward);
     // Opaque near to far (less overdraw), then blended far to near.
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::stable_sort(queue.begin(), queue.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.Blended() != b.Blended()) return !a.Blended();
         return a.Blended() ? a.viewDepth > b.viewDepth : a.viewDepth < b.viewDepth;
     });
 
-    RenderTexture* target = camera.TargetTexture().get();
-    std::vector<Ref<Component>> hooks;
+    RenderBackend& backend = Backend();
+    RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : screen;
+    hooks.clear();
     for (const auto& c : camera.GetGameObject()->Components())
         if (c->IsAlive() && c->Enabled() && MayTakeImage(c.get())) hooks.emplace_back(c.get());
     if (hooks.empty()) {
-        backend.DrawCamera(view, target, items, light, casters);
+        backend.DrawCamera(pass.view, target, queue, light);
         return;
     }
 
+    const int width = target ? target->Width() : camera.PixelWidth();
+    const int height = target ? target->Height() : camera.PixelHeight();
     RenderTexturePtr& source = hookSources[&camera];
-    if (!source || source->Width() != camera.PixelWidth() || source->Height() != camera.PixelHeight())
-        source = std::make_shared<RenderTexture>(camera.PixelWidth(), camera.PixelHeight(), 24);
+    if (!source || source->Width() != width || source->Height() != height)
+        source = std::make_shared<RenderTexture>(width, height, 24);
     const RenderTexturePtr keep = source; // a hook may destroy the camera
-    backend.DrawCamera(view, keep.get(), items, light, casters);
+    backend.DrawCamera(pass.view, keep.get(), queue, light);
     hookTarget = target;
     hookRunning = true;
     hookPassed = false;
-    for (const Ref<Component>& hook : hooks)
-        if (Component* c = hook.Get()) Guarded(c, "OnRenderImage", [&] { c->OnRenderImage(keep.get(), target); });
+    // A hook may start a frame of its own (Camera::Render): it takes the list with it.
+    const std::vector<Ref<Component>> running = std::move(hooks);
+    for (const Ref<Component>& hook : running)
+        if (Component* c = hook.Get()) Guard::Run("OnRenderImage", c, [&] { c->OnRenderImage(keep.get(), target); });
     hookRunning = false;
     // The plain copy, unless a hook passed its own image on.
     if (!hookPassed) backend.Blit(*keep, target);
@@ -291,8 +386,18 @@ bool RenderSystem::RenderCamera(Camera& camera)
         Log::Error("Render: nothing to render into, the game runs headless (no graphics back end)");
         return false;
     }
-    const LightView light = CurrentLight();
-    DrawCamera(camera, light, light.shadows != LightShadows::None ? CollectCasters(camera) : DrawQueue{});
+    // Outside the frame: a pass of its own, at full size, with its own shadow map.
+    CameraPass pass;
+    pass.camera = &camera;
+    pass.view = CameraView::Of(camera);
+    pass.frustum = Frustum(pass.view.projection * pass.view.view);
+    for (Renderer* r : renderers)
+        if (r->IsAlive() && r->IsActiveAndEnabled() && camera.DrawsLayer(r->GetGameObject()->Layer()) &&
+            pass.frustum.Intersects(r->WorldBounds()))
+            pass.visible.push_back(r);
+    DrawQueue queue;
+    const LightView light = DrawShadows(pass, 1.0f, queue);
+    DrawPass(pass, light, nullptr, queue);
     return true;
 }
 
@@ -321,27 +426,61 @@ void RenderSystem::WriteScreenshots()
     screenshots.clear();
 }
 
+RenderTexture* RenderSystem::SceneTarget(float scale)
+{
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Width()) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Height()) * scale)));
+    if (width >= Screen::Width() && height >= Screen::Height()) return nullptr;
+    if (!sceneTarget || sceneTarget->Width() != width || sceneTarget->Height() != height)
+        sceneTarget = std::make_shared<RenderTexture>(width, height, 24);
+    return sceneTarget.get();
+}
+
 void RenderSystem::Render()
 {
-    const std::vector<Camera*> active = ActiveCameras();
-    UpdateVisibility(active);
+    PreparePasses();
+    UpdateVisibility();
     RenderBackend& backend = Backend();
     if (!backend.HasGraphics()) {
         DrawList2D::Current().Clear();
         return;
     }
-    const LightView light = CurrentLight();
+    backend.ResetStats();
+    const auto onScreen = [](const CameraPass& pass) { return pass.camera && !pass.camera->TargetTexture(); };
+    const bool screenShown = std::any_of(passes.begin(), passes.end(), onScreen);
+    const float scale = RenderScale::Current();
+    RenderTexture* screen = screenShown ? SceneTarget(scale) : nullptr;
     // Nothing drawn to the screen would leave last frame's leftovers (or garbage) showing.
-    if (std::none_of(active.begin(), active.end(), [](const Camera* c) { return !c->TargetTexture(); }))
-        backend.Clear(nullptr, Color::Black());
-    for (Camera* camera : active) {
-        if (!camera->IsAlive()) continue; // destroyed by an earlier camera's hook
-        DrawCamera(*camera, light, light.shadows != LightShadows::None ? CollectCasters(*camera) : DrawQueue{});
+    if (!screenShown) backend.Clear(nullptr, Color::Black());
+
+    LightView light = CurrentLight();
+    if (!passes.empty()) {
+        // One shadow map a frame, fitted to the main view: the first camera on the screen.
+        const auto main = std::find_if(passes.begin(), passes.end(), onScreen);
+        light = DrawShadows(main != passes.end() ? *main : passes.front(), screen ? scale : 1.0f, casters);
     }
+    for (std::size_t i = 0; i < passes.size(); ++i)
+        if (passes[i].camera && passes[i].camera->IsAlive()) // an earlier camera's hook may destroy it
+            DrawPass(passes[i], light, screen, items);
+    if (screen) backend.Blit(*screen, nullptr);
     backend.DrawBatches(DrawList2D::Current().Batches(), nullptr);
     DrawList2D::Current().Clear();
     WriteScreenshots();
+
+    const bool automatic = RenderScale::IsAuto();
+    if (automatic) backend.Finish();
+    const auto report = [&] {
+        lastFrame.drawCalls = backend.Stats().drawCalls;
+        lastFrame.triangles = backend.Stats().triangles;
+        lastFrame.renderScale = screen ? scale : 1.0f;
+        lastFrame.workSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    };
+    if (automatic) {
+        report();
+        RenderScale::AddFrame(lastFrame.workSeconds);
+    }
     backend.Present();
+    if (!automatic) report();
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -6,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -14,10 +17,25 @@ namespace engine {
 class Engine;
 class Camera;
 class Light;
-class Renderer;
+
+/// What the last drawn frame cost.
+struct FrameReport {
+    int drawCalls = 0;
+    long long triangles = 0;
+    /// The share of the screen's size the 3D scene was drawn at.
+    float renderScale = 1.0f;
+    /// From the start of the frame until its drawing was done (waiting for the display left out
+    /// while the render scale is automatic).
+    double workSeconds = 0.0;
+};
 
 /// Rendering for one engine: the cameras, lights and renderers, visibility, and each frame's
 /// drawing through the back end (the window's OpenGL, or none when headless).
+///
+/// Each frame computes every camera's view and frustum once, finds what each camera sees in one
+/// pass over the renderers (which also decides visibility), draws one shadow map fitted to the
+/// main view, and draws the cameras that show on the screen into an image at the render scale
+/// (RenderScale), stretched over the screen before the UI goes on top at full size.
 ///
 /// Made on first use per engine (like the tweens). The window and its back end belong to the
 /// process instead: they are chosen with UseWindow / UseHeadless and outlive engines. Headless is
@@ -56,6 +74,7 @@ public:
     std::vector<Camera*> ActiveCameras() const;
     Light* MainLight() const;
     int RendererCount() const { return static_cast<int>(renderers.size()); }
+    const FrameReport& LastFrame() const { return lastFrame; }
 
     /// Draws one camera now into its target, then its object's after-render hooks.
     bool RenderCamera(Camera& camera);
@@ -68,16 +87,42 @@ public:
     void Render() override;
 
 private:
-    void UpdateVisibility(const std::vector<Camera*>& cameras);
+    /// One camera's share of a frame.
+    struct CameraPass {
+        Camera* camera = nullptr;
+        CameraView view;
+        Frustum frustum;
+        std::vector<Renderer*> visible;
+    };
+
+    void FillActiveCameras(std::vector<Camera*>& out) const;
+    void PreparePasses();
+    void UpdateVisibility();
     LightView CurrentLight() const;
-    DrawQueue CollectCasters(const Camera& camera) const;
-    void DrawCamera(Camera& camera, const LightView& light, const DrawQueue& casters);
+    /// Draws the shadow map fitted to `pass` (at `scale` of the full map size) when the light casts
+    /// shadows, and answers the light with the map.
+    LightView DrawShadows(const CameraPass& pass, float scale, DrawQueue& casters);
+    /// Draws a pass into `target`, or into `screen` when the camera has no target of its own.
+    void DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& items);
+    RenderTexture* SceneTarget(float scale);
     void WriteScreenshots();
 
     std::uint64_t engineId;
     std::vector<Renderer*> renderers;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
+    // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
+    std::vector<Camera*> activeCameras;
+    std::vector<CameraPass> passes;
+    std::vector<Ref<Renderer>> changedVisibility;
+    std::vector<Ref<Component>> callbackTargets;
+    std::vector<Ref<Component>> hooks;
+    DrawQueue items;
+    DrawQueue casters;
+    /// Where the cameras that show on the screen draw while the render scale is below 1.
+    RenderTexturePtr sceneTarget;
+    std::chrono::steady_clock::time_point frameStart;
+    FrameReport lastFrame;
     /// Where a camera with after-render hooks draws first (its object's components then pass the
     /// image on to the camera's target).
     std::map<const Camera*, RenderTexturePtr> hookSources;

@@ -47,8 +47,9 @@ void SpriteRenderer::CollectDraws(const Camera& camera, DrawQueue& out)
     const Quaternion rotation = billboard ? camera.GetTransform()->Rotation() : t->Rotation();
     item.model = Matrix4x4::TRS(t->Position(), rotation, Vector3::Scale(t->LossyScale(), {size.x, size.y, 1.0f}));
     item.sortPoint = t->Position();
+    if (material) item.surface = SurfaceValues::Resolve(material.get(), nullptr);
     item.surface.shader = ShaderKind::Transparent;
-    item.surface.color = color;
+    item.surface.color = color * item.surface.color; // white without a material
     item.surface.texture = sprite->texture;
     if (sprite->texture && sprite->texture->width > 0 && sprite->texture->height > 0) {
         const float w = static_cast<float>(sprite->texture->width), h = static_cast<float>(sprite->texture->height);

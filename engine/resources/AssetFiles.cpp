@@ -110,14 +110,19 @@ ReadResult Read(const std::string& name, Json& out, std::string& error)
         error = file + ": values are nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
         return ReadResult::Bad;
     }
+    // Any failure of the parser is the file's fault (bad syntax, a number beyond a double's range),
+    // and running out of memory on a hostile file fails that file only.
     try {
         out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, ..." reads better without the tag.
         if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
             what.erase(0, close + 2);
         error = file + ": invalid JSON: " + what;
+        return ReadResult::Bad;
+    } catch (const std::exception& e) {
+        error = file + ": could not be read: " + e.what();
         return ReadResult::Bad;
     }
     return ReadResult::Ok;

@@ -1,151 +1,16 @@
 #include "engine/resources/Instantiate.h"
 
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Registry.h"
-#include "engine/resources/AssetLoading.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/TreeBuilder.h"
 
 namespace engine {
 namespace {
-
-/// The objects one template instance declared by ref id.
-struct RefScope {
-    const Template* source;
-    std::unordered_map<std::string, Object*> objects;
-};
-
-/// Writes field values into the new objects; references resolve within the instance's own file.
-class ApplyContext : public AssetContext {
-public:
-    explicit ApplyContext(RefScope& scope) : scope(scope) {}
-    bool Checking() const override { return false; }
-    const TypeInfo* ResolveObject(const std::string& id, const TypeInfo*, Object*& out) override
-    {
-        auto it = scope.objects.find(id);
-        if (it == scope.objects.end()) Fail("unknown reference '" + id + "'");
-        out = it->second;
-        return Registry::Instance().TypeOf(out);
-    }
-
-private:
-    RefScope& scope;
-};
-
-/// Builds template trees in three passes: every object and component (under an inactive root, so
-/// nothing wakes), then every field value, then the roots' own active flags, which wake the tree.
-class TreeBuilder {
-public:
-    struct Root {
-        GameObject* object;
-        bool active;
-    };
-
-    /// The ref ids of one file: every root of a scene shares one.
-    RefScope& NewScope(const Template& source) { return scopes.emplace_back(RefScope{&source, {}}); }
-
-    GameObject* AddRoot(const TemplateObject& node, RefScope& scope, Transform* parent, Scene* scene)
-    {
-        bool active = true;
-        GameObject* object = Build(node, scope, parent, scene, true, active);
-        roots.push_back({object, active});
-        return object;
-    }
-
-    /// Fails with LoadError after destroying what was made.
-    void ApplyFields()
-    {
-        try {
-            for (const Job& job : jobs) {
-                ApplyContext context(*job.scope);
-                context.SetFile(job.scope->source->Name() + ".json");
-                context.SetObjectPath(job.object->path);
-                Instance instance = job.declared->type->FromObject(job.component);
-                for (const auto& value : job.declared->values) {
-                    context.SetFieldRoot(job.declared->type->Name());
-                    LoadContext::Scope scope(context, value.member->Name());
-                    value.member->SetJson(instance, *value.json, context);
-                }
-            }
-        } catch (...) {
-            for (const Root& root : roots) Object::DestroyImmediate(root.object);
-            throw;
-        }
-    }
-
-    void Activate()
-    {
-        for (const Root& root : roots)
-            if (root.object->IsAlive()) root.object->SetActive(root.active);
-    }
-
-    const std::vector<Root>& Roots() const { return roots; }
-
-private:
-    struct Job {
-        Component* component;
-        const TemplateComponent* declared;
-        const TemplateObject* object;
-        RefScope* scope;
-    };
-
-    GameObject* Build(const TemplateObject& node, RefScope& scope, Transform* parent, Scene* scene, bool top,
-                      bool& active)
-    {
-        if (node.instanceOf) {
-            RefScope& inner = NewScope(*node.instanceOf);
-            GameObject* object = Build(node.instanceOf->Root(), inner, parent, scene, top, active);
-            Transform* t = object->GetTransform();
-            if (node.overrides & TemplateObject::Name) object->SetName(node.name);
-            if (node.overrides & TemplateObject::Layer) object->SetLayer(node.layer);
-            if (node.overrides & TemplateObject::Tag) object->SetTag(node.tag);
-            if (node.overrides & TemplateObject::Position) t->SetLocalPosition(node.position);
-            if (node.overrides & TemplateObject::Rotation) t->SetLocalRotation(node.rotation);
-            if (node.overrides & TemplateObject::Scale) t->SetLocalScale(node.scale);
-            if (node.overrides & TemplateObject::Active) {
-                if (top)
-                    active = node.active;
-                else
-                    object->SetActive(node.active);
-            }
-            if (!node.ref.empty()) scope.objects[node.ref] = object;
-            return object;
-        }
-        GameObject* object = GameObject::Create(node.name, scene);
-        if (top) object->SetActive(false);
-        Transform* t = object->GetTransform();
-        if (parent) t->SetParent(parent, false);
-        if (top)
-            active = node.active;
-        else
-            object->SetActive(node.active);
-        object->SetLayer(node.layer);
-        object->SetTag(node.tag);
-        t->SetLocalPosition(node.position);
-        t->SetLocalRotation(node.rotation);
-        t->SetLocalScale(node.scale);
-        if (!node.ref.empty()) scope.objects[node.ref] = object;
-        for (const TemplateComponent& declared : node.components) {
-            Component* component = object->AddComponentObject(declared.type->CreateComponent());
-            component->SetEnabled(declared.enabled);
-            if (!declared.ref.empty()) scope.objects[declared.ref] = component;
-            jobs.push_back({component, &declared, &node, &scope});
-        }
-        for (const TemplateObject& child : node.children) {
-            bool unused = true;
-            Build(child, scope, t, scene, false, unused);
-        }
-        return object;
-    }
-
-    std::deque<RefScope> scopes; // stable addresses: jobs point into it
-    std::vector<Job> jobs;
-    std::vector<Root> roots;
-};
 
 Scene* SceneOf(Transform* parent) { return parent ? parent->GetGameObject()->GetScene() : nullptr; }
 

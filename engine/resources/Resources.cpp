@@ -250,6 +250,16 @@ std::shared_ptr<const Template> Resources::LoadSceneAsset(const std::string& nam
     return loaded;
 }
 
+std::vector<AssetValue> Resources::LoadedAssets(const TypeInfo* type)
+{
+    const std::string folder = KeyOf("");
+    std::vector<AssetValue> out;
+    for (const auto& [key, asset] : TheCache().configs)
+        if (key.starts_with(folder) && (!type || asset.type->IsA(type))) out.push_back(asset);
+    std::sort(out.begin(), out.end(), [](const AssetValue& a, const AssetValue& b) { return a.name < b.name; });
+    return out;
+}
+
 void Resources::ClearCache()
 {
     TheCache().configs.clear();

@@ -3,9 +3,12 @@
 #include <initializer_list>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/resources/AssetLoading.h"
+#include "engine/resources/TreeBuilder.h"
 
 namespace engine {
 
@@ -16,32 +19,75 @@ namespace {
 constexpr std::size_t MaxRefLength = 64;
 constexpr std::size_t MaxObjectNameLength = 256;
 
-bool ObjectHas(const TemplateObject& object, const TypeInfo* type)
+/// The components an object will carry, in the order they are added: an instance's are its
+/// template's root's, then the ones the entry adds.
+void CollectComponents(const TemplateObject& object, std::vector<const TemplateComponent*>& out)
 {
-    if (object.instanceOf) return object.instanceOf->RootHasComponent(type);
-    if (TypeOf<Transform>()->IsA(type)) return true;
-    for (const TemplateComponent& c : object.components)
-        if (c.type->IsA(type)) return true;
-    return false;
+    if (object.instanceOf) CollectComponents(object.instanceOf->Root(), out);
+    for (const TemplateComponent& c : object.components) out.push_back(&c);
 }
 
-struct RefDecl {
-    const TemplateObject* object;
-    const TemplateComponent* component; // none: the object itself
-};
+std::vector<const TemplateComponent*> ComponentsOf(const TemplateObject& object)
+{
+    std::vector<const TemplateComponent*> out;
+    CollectComponents(object, out);
+    return out;
+}
+
+const TemplateComponent* FirstOfType(const TemplateObject& object, const TypeInfo* type)
+{
+    for (const TemplateComponent* c : ComponentsOf(object))
+        if (c->type->IsA(type)) return c;
+    return nullptr;
+}
+
+bool ObjectHas(const TemplateObject& object, const TypeInfo* type)
+{
+    return TypeOf<Transform>()->IsA(type) || FirstOfType(object, type);
+}
+
+/// What a ref id names in a file: its own ids, and "spare/hub" for the id "hub" inside the
+/// instance declared as "spare" (as deep as instances nest). Sets `problem` when nothing is named.
+const TemplateRefTarget* FindRef(const Template& file, std::string_view id, std::string& problem)
+{
+    std::size_t slash = id.find('/');
+    std::string head(id.substr(0, slash));
+    auto it = file.Refs().find(head);
+    if (it == file.Refs().end()) {
+        problem = file.Name() + " declares no '" + head + "'";
+        return nullptr;
+    }
+    if (slash == std::string_view::npos) return &it->second;
+    if (it->second.component || !it->second.object->instanceOf) {
+        problem = "'" + head + "' in " + file.Name() + " is not an instance of a template";
+        return nullptr;
+    }
+    return FindRef(*it->second.object->instanceOf, id.substr(slash + 1), problem);
+}
+
+/// FindRef, failing through the context; `inner` says the file is not the one being read, which
+/// the message then names.
+const TemplateRefTarget& RequireRef(const Template& file, const std::string& id, LoadContext& context, bool inner)
+{
+    std::string problem;
+    const TemplateRefTarget* found = FindRef(file, id, problem);
+    if (!found) {
+        if (!inner && id.find('/') == std::string::npos) context.Fail("unknown reference '" + id + "'");
+        context.Fail("unknown reference '" + id + "' (" + problem + ")");
+    }
+    return *found;
+}
 
 /// Checks references against what the file declares; no object exists while a template loads.
 class CheckContext : public AssetContext {
 public:
-    std::unordered_map<std::string, RefDecl> refs;
+    explicit CheckContext(const Template& file) : file(file) {}
 
     bool Checking() const override { return true; }
 
     const TypeInfo* ResolveObject(const std::string& id, const TypeInfo* wanted, Object*&) override
     {
-        auto it = refs.find(id);
-        if (it == refs.end()) Fail("unknown reference '" + id + "'");
-        const RefDecl& declared = it->second;
+        const TemplateRefTarget& declared = RequireRef(file, id, *this, false);
         const TypeInfo* gameObject = TypeOf<GameObject>();
         if (declared.component) {
             const TypeInfo* type = declared.component->type;
@@ -52,6 +98,9 @@ public:
         if (ObjectHas(*declared.object, wanted)) return wanted;
         Fail("reference '" + id + "' (object " + declared.object->path + ") has no " + wanted->Name());
     }
+
+private:
+    const Template& file;
 };
 
 void RequireKeys(const Json& json, LoadContext& context, std::initializer_list<const char*> allowed, const char* what)
@@ -69,6 +118,8 @@ std::string ReadRefDeclaration(const Json& json, LoadContext& context)
     std::string id = reflect_detail::ReadString(json, context);
     if (id.empty() || id.size() > MaxRefLength)
         context.Fail("a ref id is 1 to " + std::to_string(MaxRefLength) + " characters");
+    if (id.find('/') != std::string::npos)
+        context.Fail("a ref id has no '/' (\"spare/hub\" names the id \"hub\" inside the instance \"spare\")");
     return id;
 }
 
@@ -89,15 +140,15 @@ std::string PathLabel(const Json& entry)
 /// of several.
 std::vector<std::string> SiblingPaths(const Json& entries, const std::string& parentPath)
 {
+    // Counted first in one pass: a file may hold very many siblings.
     std::vector<std::string> labels;
-    for (const Json& entry : entries) labels.push_back(PathLabel(entry));
+    std::unordered_map<std::string, int> total;
+    for (const Json& entry : entries) ++total[labels.emplace_back(PathLabel(entry))];
     std::vector<std::string> paths;
     std::unordered_map<std::string, int> seen;
     for (const std::string& label : labels) {
-        int total = 0;
-        for (const std::string& other : labels) total += other == label ? 1 : 0;
         std::string path = parentPath.empty() ? label : std::string(parentPath).append("/").append(label);
-        if (total > 1) path += "[" + std::to_string(seen[label]++) + "]";
+        if (total[label] > 1) path += "[" + std::to_string(seen[label]++) + "]";
         paths.push_back(path);
     }
     return paths;
@@ -108,6 +159,29 @@ std::vector<std::string> SiblingPaths(const Json& entries, const std::string& pa
 bool Template::RootHasComponent(const TypeInfo* type) const
 {
     return !type || type == TypeOf<GameObject>() || ObjectHas(Root(), type);
+}
+
+// A live prototype means its engine is the running one: the engine frees prototypes when it goes.
+Template::~Template()
+{
+    if (GameObject* built = prototype.Get()) Engine::Current().FreePrototype(built);
+}
+
+const GameObject* Template::Prototype() const
+{
+    if (GameObject* built = prototype.Get()) return built;
+    if (scene || !Engine::HasCurrent()) return nullptr;
+    TreeBuilder builder(true);
+    GameObject* root = builder.AddRoot(Root(), builder.NewScope(*this), nullptr, nullptr);
+    try {
+        builder.ApplyFields();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Prototype: ") + e.what());
+        return nullptr;
+    }
+    builder.Activate();
+    prototype = root;
+    return root;
 }
 
 /// Turns a parsed file into the object tree, then checks every field value against the registry.
@@ -151,7 +225,7 @@ private:
         if (!json.is_object()) context.Fail("expected an object, got " + DescribeJson(json));
         RequireKeys(json, context,
                     {"name", "ref", "active", "layer", "tag", "transform", "components", "children", "template",
-                     "dontDestroyOnLoad"},
+                     "overrides", "dontDestroyOnLoad"},
                     "an object");
         TemplateObject object;
         object.path = path;
@@ -160,23 +234,23 @@ private:
             LoadContext::Scope scope(context, "name");
             object.name = ReadString(*it, context);
             if (object.name.size() > MaxObjectNameLength) context.Fail("the name is too long");
-            object.overrides |= TemplateObject::Name;
+            object.setKeys |= TemplateObject::Name;
         }
         if (auto it = json.find("ref"); it != json.end()) object.ref = ReadRefDeclaration(*it, context);
         if (auto it = json.find("active"); it != json.end()) {
             LoadContext::Scope scope(context, "active");
             object.active = ReadBool(*it, context);
-            object.overrides |= TemplateObject::Active;
+            object.setKeys |= TemplateObject::Active;
         }
         if (auto it = json.find("layer"); it != json.end()) {
             LoadContext::Scope scope(context, "layer");
             object.layer = static_cast<int>(ReadInteger(*it, context, 0, 31));
-            object.overrides |= TemplateObject::Layer;
+            object.setKeys |= TemplateObject::Layer;
         }
         if (auto it = json.find("tag"); it != json.end()) {
             LoadContext::Scope scope(context, "tag");
             object.tag = ReadString(*it, context);
-            object.overrides |= TemplateObject::Tag;
+            object.setKeys |= TemplateObject::Tag;
         }
         if (auto it = json.find("transform"); it != json.end()) ReadTransform(*it, object);
         if (auto it = json.find("dontDestroyOnLoad"); it != json.end()) {
@@ -186,10 +260,15 @@ private:
         }
         if (auto it = json.find("template"); it != json.end()) {
             LoadContext::Scope scope(context, "template");
-            if (json.contains("components") || json.contains("children"))
-                context.Fail("an instance of a template takes no components or children of its own");
             object.instanceOf = context.ResolveTemplate(ReadString(*it, context), nullptr);
-            return object;
+        }
+        if (auto it = json.find("overrides"); it != json.end()) {
+            context.SetFieldRoot("overrides");
+            if (!object.instanceOf) context.Fail("only an instance of a template (\"template\") takes overrides");
+            if (!it->is_array()) context.Fail("expected a list of overrides, got " + DescribeJson(*it));
+            for (std::size_t i = 0; i < it->size(); ++i)
+                object.overrides.push_back(ReadOverride((*it)[i], i, *object.instanceOf));
+            context.SetFieldRoot("");
         }
         if (auto it = json.find("components"); it != json.end()) {
             if (!it->is_array()) {
@@ -199,6 +278,7 @@ private:
             for (std::size_t i = 0; i < it->size(); ++i) object.components.push_back(ReadComponent((*it)[i], i));
         }
         if (auto it = json.find("children"); it != json.end()) {
+            context.SetFieldRoot("");
             if (!it->is_array()) {
                 LoadContext::Scope scope(context, "children");
                 context.Fail("expected a list of objects, got " + DescribeJson(*it));
@@ -220,18 +300,84 @@ private:
         if (auto it = json.find("position"); it != json.end()) {
             LoadContext::Scope inner(context, "position");
             object.position = ReadVector3(*it, context);
-            object.overrides |= TemplateObject::Position;
+            object.setKeys |= TemplateObject::Position;
         }
         if (auto it = json.find("rotation"); it != json.end()) {
             LoadContext::Scope inner(context, "rotation");
             object.rotation = ReadRotation(*it, context);
-            object.overrides |= TemplateObject::Rotation;
+            object.setKeys |= TemplateObject::Rotation;
         }
         if (auto it = json.find("scale"); it != json.end()) {
             LoadContext::Scope inner(context, "scale");
             object.scale = ReadVector3(*it, context);
-            object.overrides |= TemplateObject::Scale;
+            object.setKeys |= TemplateObject::Scale;
         }
+    }
+
+    /// {"ref": inner id, "type": component type, "enabled": bool, "fields": {...}}: the component
+    /// is found in the instantiated template now, so a stale override fails when the file loads.
+    TemplateOverride ReadOverride(const Json& json, std::size_t index, const Template& inner)
+    {
+        context.SetFieldRoot("overrides[" + std::to_string(index) + "]");
+        if (!json.is_object())
+            context.Fail("expected an override {\"ref\", \"type\", \"fields\"}, got " + DescribeJson(json));
+        RequireKeys(json, context, {"ref", "type", "enabled", "fields"}, "an override");
+        using namespace reflect_detail;
+        TemplateOverride entry;
+        if (auto it = json.find("type"); it != json.end()) {
+            LoadContext::Scope scope(context, "type");
+            std::string typeName = ReadString(*it, context);
+            entry.type = Registry::Instance().Find(typeName);
+            if (!entry.type || !entry.type->IsComponent()) context.Fail("unknown component type '" + typeName + "'");
+        }
+        const TemplateObject* object = &inner.Root();
+        const TemplateComponent* component = nullptr;
+        if (auto it = json.find("ref"); it != json.end()) {
+            LoadContext::Scope scope(context, "ref");
+            entry.ref = ReadString(*it, context);
+            const TemplateRefTarget& named = RequireRef(inner, entry.ref, context, true);
+            object = named.object;
+            component = named.component;
+        }
+        {
+            LoadContext::Scope scope(context, entry.ref.empty() ? "type" : "ref");
+            if (component) {
+                if (entry.type && !component->type->IsA(entry.type))
+                    context.Fail("'" + entry.ref + "' is a " + component->type->Name() + ", not a " +
+                                 entry.type->Name());
+            } else if (!entry.type) {
+                context.Fail(entry.ref.empty() ? "an override names its component by \"ref\" or \"type\""
+                                               : "'" + entry.ref + "' is an object: name its component's \"type\"");
+            } else if (!(component = FirstOfType(*object, entry.type))) {
+                context.Fail("object " + object->path + " of " + inner.Name() + " has no " + entry.type->Name());
+            }
+            entry.type = component->type;
+        }
+        if (auto it = json.find("enabled"); it != json.end()) {
+            LoadContext::Scope scope(context, "enabled");
+            entry.enabled = ReadBool(*it, context);
+        }
+        if (auto it = json.find("fields"); it != json.end()) entry.values = ReadFieldNames(*it, entry.type);
+        return entry;
+    }
+
+    /// The members a "fields" object writes; their values are checked once every ref is known.
+    std::vector<TemplateComponent::FieldValue> ReadFieldNames(const Json& json, const TypeInfo* type)
+    {
+        if (!json.is_object()) {
+            LoadContext::Scope scope(context, "fields");
+            context.Fail("expected an object of field values, got " + DescribeJson(json));
+        }
+        std::vector<TemplateComponent::FieldValue> values;
+        context.SetFieldRoot(type->Name());
+        for (auto field = json.begin(); field != json.end(); ++field) {
+            LoadContext::Scope scope(context, field.key());
+            const MemberInfo* member = type->FindMember(field.key());
+            if (!member || member->IsStatic() || !member->CanWrite())
+                context.Fail(type->Name() + " has no field or settable property '" + field.key() + "'");
+            values.push_back({member, &field.value()});
+        }
+        return values;
     }
 
     TemplateComponent ReadComponent(const Json& json, std::size_t index)
@@ -259,27 +405,14 @@ private:
             LoadContext::Scope scope(context, "enabled");
             component.enabled = reflect_detail::ReadBool(*it, context);
         }
-        if (auto it = json.find("fields"); it != json.end()) {
-            if (!it->is_object()) {
-                LoadContext::Scope scope(context, "fields");
-                context.Fail("expected an object of field values, got " + DescribeJson(*it));
-            }
-            context.SetFieldRoot(component.type->Name());
-            for (auto field = it->begin(); field != it->end(); ++field) {
-                LoadContext::Scope scope(context, field.key());
-                const MemberInfo* member = component.type->FindMember(field.key());
-                if (!member || member->IsStatic() || !member->CanWrite())
-                    context.Fail(component.type->Name() + " has no field or settable property '" + field.key() + "'");
-                component.values.push_back({member, &field.value()});
-            }
-        }
+        if (auto it = json.find("fields"); it != json.end()) component.values = ReadFieldNames(*it, component.type);
         return component;
     }
 
-    void Declare(const std::string& id, RefDecl declaration, const std::string& path)
+    void Declare(const std::string& id, TemplateRefTarget declaration, const std::string& path)
     {
         if (id.empty()) return;
-        if (!context.refs.emplace(id, declaration).second) {
+        if (!target.refs.emplace(id, declaration).second) {
             context.SetObjectPath(path);
             context.SetFieldRoot("ref");
             context.Fail("the ref id '" + id + "' is declared twice in this file");
@@ -296,15 +429,19 @@ private:
 
     void CheckValues(const TemplateObject& object)
     {
-        for (const TemplateComponent& component : object.components) {
-            context.SetObjectPath(object.path);
-            for (const auto& value : component.values) {
-                context.SetFieldRoot(component.type->Name());
-                LoadContext::Scope scope(context, value.member->Name());
-                value.member->CheckJson(*value.json, context);
-            }
-        }
+        context.SetObjectPath(object.path);
+        for (const TemplateOverride& entry : object.overrides) CheckValues(entry.type, entry.values);
+        for (const TemplateComponent& component : object.components) CheckValues(component.type, component.values);
         for (const TemplateObject& child : object.children) CheckValues(child);
+    }
+
+    void CheckValues(const TypeInfo* type, const std::vector<TemplateComponent::FieldValue>& values)
+    {
+        for (const auto& value : values) {
+            context.SetFieldRoot(type->Name());
+            LoadContext::Scope scope(context, value.member->Name());
+            value.member->CheckJson(*value.json, context);
+        }
     }
 
     Template& target;
@@ -319,7 +456,7 @@ Template::Read(const std::string& name, Json document, bool scene,
     result->name = name;
     result->scene = scene;
     result->document = std::move(document);
-    CheckContext context;
+    CheckContext context(*result);
     TemplateReader reader(*result, context);
     reader.ReadStructure();
     if (structureRead) structureRead(result);

@@ -2,11 +2,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/reflect/TypeInfo.h"
@@ -27,10 +30,20 @@ struct TemplateComponent {
     std::vector<FieldValue> values;
 };
 
+/// What an instance entry writes over one component of the template it instantiates, after that
+/// template's own values: the component named by an inner ref id (`ref`, "wheel" or "axle/hub"),
+/// or the first one of `type` on the object `ref` names (the instance's root without a ref).
+struct TemplateOverride {
+    std::string ref;
+    const TypeInfo* type = nullptr;
+    std::optional<bool> enabled;
+    std::vector<TemplateComponent::FieldValue> values;
+};
+
 /// One object of a template: either described here, or an instance of another template
-/// (`instanceOf`) with a few keys overridden.
+/// (`instanceOf`) with some keys set, component values overridden and components and children added.
 struct TemplateObject {
-    enum Override : std::uint8_t { Name = 1, Active = 2, Layer = 4, Tag = 8, Position = 16, Rotation = 32, Scale = 64 };
+    enum Key : std::uint8_t { Name = 1, Active = 2, Layer = 4, Tag = 8, Position = 16, Rotation = 32, Scale = 64 };
 
     std::string name = "GameObject";
     std::string ref;
@@ -44,16 +57,28 @@ struct TemplateObject {
     Vector3 scale{1, 1, 1};
     /// Scene roots only: moved to the persistent scene once built.
     bool persistent = false;
+    /// Declared here; for an instance, added to the instance's root after the template's own.
     std::vector<TemplateComponent> components;
     std::vector<TemplateObject> children;
     std::shared_ptr<const Template> instanceOf;
-    std::uint8_t overrides = 0; // which keys an instance entry sets
+    std::uint8_t setKeys = 0; // which keys an instance entry sets
+    std::vector<TemplateOverride> overrides;
+};
+
+/// What a ref id of a file names: an object, or one of its components.
+struct TemplateRefTarget {
+    const TemplateObject* object = nullptr;
+    const TemplateComponent* component = nullptr; // none: the object itself
 };
 
 /// A loaded template (one root) or scene (several roots): an object tree checked against the
 /// registry when it loaded, so instantiating it cannot meet a bad value.
 class Template {
 public:
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+
     /// The asset name ("Templates/Car", "Scenes/Boot").
     const std::string& Name() const { return name; }
     bool IsScene() const { return scene; }
@@ -62,6 +87,13 @@ public:
     /// Whether the root carries a component of that type (or a derived one); Transform, Component,
     /// Object and GameObject always answer true.
     bool RootHasComponent(const TypeInfo* type) const;
+    /// The objects and components this file declares with a `ref` id.
+    const std::unordered_map<std::string, TemplateRefTarget>& Refs() const { return refs; }
+
+    /// The template built once for reading (see TemplateRef::Prototype): made on first use for the
+    /// running engine and kept until the template or the engine goes. None for a scene, without an
+    /// engine, or when building fails (logged). Never mutate it.
+    const GameObject* Prototype() const;
 
     /// Reads a template ({"root": object}) or a scene ({"objects": [object, ...]}) from its parsed
     /// file and checks every value; throws LoadError naming the file, object and field.
@@ -79,6 +111,8 @@ private:
     bool scene = false;
     Json document;
     std::vector<TemplateObject> roots;
+    std::unordered_map<std::string, TemplateRefTarget> refs;
+    mutable Ref<GameObject> prototype;
 };
 
 /// Objects nest at most this deep in one file.

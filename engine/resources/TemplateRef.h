@@ -17,6 +17,27 @@ public:
     explicit TemplateRef(std::shared_ptr<const Template> asset) : asset(std::move(asset)) {}
 
     const Template* Get() const { return asset.get(); }
+
+    /// The template built once for reading, without making an instance: `ref.Prototype()->mpID`.
+    /// Built on first use and cached with the template; it is in no scene, never wakes (no Awake,
+    /// OnEnable or Start), and no lookup (FindObjectOfType, GameObject::Find), physics or rendering
+    /// sees it. Its objects read as the template says (names, active flags, transforms, children,
+    /// components and their field values, references between them). It stays valid while the
+    /// template is held and the engine runs, and is freed with whichever goes first.
+    /// Never mutated: it is shared by every reader, so write no field, call no setter, reparent,
+    /// activate or destroy nothing in it (Destroy refuses it); to change a copy, Instantiate the
+    /// template. None for no template or without a running engine.
+    /// Answers the root's T (its game object for TemplateRef<GameObject>).
+    const T* Prototype() const
+    {
+        const GameObject* root = PrototypeObject();
+        if constexpr (std::is_same_v<T, GameObject>)
+            return root;
+        else
+            return root ? root->GetComponent<T>() : nullptr;
+    }
+    /// The prototype's root game object.
+    const GameObject* PrototypeObject() const { return asset ? asset->Prototype() : nullptr; }
     const std::shared_ptr<const Template>& Shared() const { return asset; }
     explicit operator bool() const { return asset != nullptr; }
     bool operator==(const TemplateRef& other) const { return asset == other.asset; }

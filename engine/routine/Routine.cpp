@@ -1,9 +1,7 @@
 #include "engine/routine/Routine.h"
 
-#include <exception>
-
 #include "engine/core/Engine.h"
-#include "engine/log/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
@@ -61,16 +59,7 @@ std::suspend_always Routine::promise_type::final_suspend() noexcept
     return {};
 }
 
-void Routine::promise_type::unhandled_exception()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("A routine failed: ") + e.what());
-    } catch (...) {
-        Log::Error("A routine failed");
-    }
-}
+void Routine::promise_type::unhandled_exception() { Guard::Report(Guard::Describe("A routine", state->owner)); }
 
 Routine::Awaiter Routine::promise_type::await_transform(NextFrame) { return Suspend(state, RoutineWait::NextFrame); }
 

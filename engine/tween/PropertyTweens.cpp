@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/math/Random.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
@@ -83,12 +83,18 @@ void ShakeTweenState::Startup()
 {
     OffsetTweenState::Startup();
     points.assign(1, Vector3::Zero());
-    Vector3 direction = Random::OnUnitSphere();
+    TweenSystem* system = TweenSystem::Current();
+    if (!system) { // started outside any engine: stays still
+        points.push_back(Vector3::Zero());
+        return;
+    }
+    RandomStream& random = system->Effects();
+    Vector3 direction = random.OnUnitSphere();
     for (int i = 0; i < vibrato; ++i) {
         if (i > 0) {
-            Vector3 axis = Vector3::Cross(direction, Random::OnUnitSphere()).Normalized();
+            Vector3 axis = Vector3::Cross(direction, random.OnUnitSphere()).Normalized();
             if (axis.SqrMagnitude() == 0.0f) axis = Vector3::Cross(direction, Vector3::Up()).Normalized();
-            direction = Quaternion::AngleAxis(Random::Range(-randomness, randomness), axis) * -direction;
+            direction = Quaternion::AngleAxis(random.Range(-randomness, randomness), axis) * -direction;
         }
         const float fade = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(vibrato) : 1.0f;
         points.push_back(Vector3::Scale(direction, strength) * fade);

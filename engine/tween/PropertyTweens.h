@@ -95,7 +95,8 @@ private:
 
 /// Jumps between `vibrato` random offsets (within `strength` on each axis) and back to the start.
 /// Each jump heads roughly opposite the last one, turned by up to `randomness` degrees; with
-/// `fadeOut` the offsets shrink towards the end. Drawn from the engine random generator at start.
+/// `fadeOut` the offsets shrink towards the end. Drawn at start from the tween system's effects
+/// stream, never from the game's sequence.
 class ShakeTweenState final : public OffsetTweenState {
 public:
     ShakeTweenState(OffsetBinding binding, Vector3 strength, int vibrato, float randomness, bool fadeOut);

@@ -64,7 +64,7 @@ bool SequenceState::MoveTo(double time)
             if (item.start > time + TweenTimeTolerance) break;
             if (item.callback) {
                 if (item.start > cursor + TweenTimeTolerance) { // not run on an earlier step
-                    item.callback();
+                    Guarded("A sequence callback", item.callback);
                     if (!current()) return false;
                 }
                 continue;
@@ -80,7 +80,7 @@ bool SequenceState::MoveTo(double time)
             Item& item = *it;
             if (item.callback) {
                 if (item.start >= time - TweenTimeTolerance && item.start <= cursor - TweenTimeTolerance) {
-                    item.callback();
+                    Guarded("A sequence callback", item.callback);
                     if (!current()) return false;
                 }
                 continue;

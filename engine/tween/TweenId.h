@@ -20,6 +20,13 @@ public:
     template <typename T> TweenId(const T* object, std::string text) : value(Pair(Key(object), std::move(text))) {}
 
     bool IsNone() const { return std::holds_alternative<std::monostate>(value); }
+    /// The text part, empty when there is none (for messages).
+    std::string Text() const
+    {
+        if (auto* text = std::get_if<std::string>(&value)) return *text;
+        if (auto* pair = std::get_if<Pair>(&value)) return pair->second;
+        return {};
+    }
     bool operator==(const TweenId& other) const = default;
 
 private:

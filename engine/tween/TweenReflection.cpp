@@ -41,5 +41,9 @@ REFLECT_ENUM(Ease)
 }
 
 REFLECT_ENUM(LoopType) { type.Value("Restart", LoopType::Restart).Value("Yoyo", LoopType::Yoyo); }
+REFLECT_ENUM(TweenUpdate)
+{
+    type.Value("Normal", TweenUpdate::Normal).Value("Late", TweenUpdate::Late).Value("Fixed", TweenUpdate::Fixed);
+}
 
 } // namespace engine

@@ -31,11 +31,11 @@ void TweenState::Advance(double deltaSeconds)
     Seek(clock);
 }
 
-bool TweenState::Fire(const TweenCallback& callback)
+bool TweenState::Fire(const char* what, const TweenCallback& callback)
 {
     if (!callback) return !killed;
     const std::uint64_t seek = seekCount;
-    callback();
+    Guarded(what, callback);
     return !killed && seekCount == seek;
 }
 
@@ -63,7 +63,7 @@ void TweenState::Seek(double time)
     if (!started) {
         started = true;
         Startup();
-        if (!Fire(onStart)) return;
+        if (!Fire("OnStart", onStart)) return;
     }
 
     const bool forever = loops < 0 && duration > 0.0f;
@@ -94,19 +94,19 @@ void TweenState::Seek(double time)
 
     Render(backwards ? duration - inLoop : inLoop, loopIndex, previous);
     if (!current()) return;
-    if (!Fire(onUpdate)) return;
+    if (!Fire("OnUpdate", onUpdate)) return;
 
     const int done = finishing ? loopCount : (inLoop == duration ? loopIndex + 1 : loopIndex);
     completedLoops = std::min(completedLoops, done);
     while (completedLoops < done) {
         ++completedLoops;
-        if (!Fire(onStepComplete)) return;
+        if (!Fire("OnStepComplete", onStepComplete)) return;
     }
     if (!finishing) {
         completed = false;
     } else if (!completed) {
         completed = true;
-        Fire(onComplete);
+        Fire("OnComplete", onComplete);
     }
 }
 
@@ -137,7 +137,15 @@ void TweenState::Finish(bool silent)
 {
     if (killed) return;
     killed = true;
-    if (!silent && onKill) onKill();
+    if (!silent && onKill) Guarded("OnKill", onKill);
+}
+
+std::string TweenState::Describe(const char* what) const
+{
+    std::string text = std::string(what) + " of tween";
+    if (const std::string name = id.Text(); !name.empty()) text += " \"" + name + "\"";
+    if (const Object* target = targetObject.Get()) text += " on \"" + target->Name() + "\"";
+    return text;
 }
 
 void TweenState::ShowStart() { Render(0.0, 0, 0); }

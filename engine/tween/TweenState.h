@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenId.h"
@@ -69,6 +72,13 @@ public:
     void Restart();
     /// Leaves play: no more updates. OnKill runs unless silent.
     virtual void Finish(bool silent);
+    /// Runs a user's callback or accessor under the engine's guard; false when it threw.
+    template <typename Call> bool Guarded(const char* what, Call&& call) const
+    {
+        return Guard::RunDescribed([&] { return Describe(what); }, std::forward<Call>(call));
+    }
+    /// "<what> of tween "<id>" on "<target>"", for messages.
+    std::string Describe(const char* what) const;
 
     bool paused = false;
     /// Set when placed in a sequence, which then drives it.
@@ -83,8 +93,9 @@ protected:
     /// Back to the start values, with no start or step callbacks (a restart, a sequence rewinding).
     virtual void ShowStart();
 
-    /// Runs a callback; false when the callback ended or re-seeked this tween (stop there).
-    bool Fire(const TweenCallback& callback);
+    /// Runs a callback (guarded, named `what` in messages); false when the callback ended or
+    /// re-seeked this tween (stop there).
+    bool Fire(const char* what, const TweenCallback& callback);
     /// Changes with every Seek, so a caller can tell that a callback re-entered this tween.
     std::uint64_t SeekId() const { return seekCount; }
 

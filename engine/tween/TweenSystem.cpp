@@ -106,6 +106,14 @@ int TweenSystem::PlayingCount(const TweenId& id) const
     }));
 }
 
+bool TweenSystem::IsTweening(const Object* targetOrId) const
+{
+    const TweenId asId(targetOrId);
+    return std::any_of(tweens.begin(), tweens.end(), [&](const auto& t) {
+        return !t->Killed() && !t->Nested() && !t->paused && (t->TargetKey() == targetOrId || t->id == asId);
+    });
+}
+
 int TweenSystem::ActiveCount() const
 {
     return static_cast<int>(
@@ -125,8 +133,10 @@ void TweenSystem::Advance(TweenUpdate loop)
             continue;
         }
         if (tween->paused) continue;
-        tween->Advance(StepFor(*tween, loop));
-        if (tween->Completed()) tween->Finish(false);
+        // Callbacks are guarded one by one; what fails here is a getter, setter or ease, and it
+        // would fail again every frame, so the tween leaves play.
+        const bool ran = tween->Guarded("Update", [&] { tween->Advance(StepFor(*tween, loop)); });
+        if (!ran || tween->Completed()) tween->Finish(false);
     }
     --advancing;
     if (advancing == 0) Compact();

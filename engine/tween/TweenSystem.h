@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/math/RandomStream.h"
 #include "engine/tween/TweenState.h"
 
 namespace engine {
@@ -36,8 +37,14 @@ public:
     int Complete(const TweenId& id);
     /// Tweens with that id in play and not paused (waiting out a delay counts).
     int PlayingCount(const TweenId& id) const;
+    /// A tween in play and not paused whose target is that object or whose id is the object alone.
+    bool IsTweening(const Object* targetOrId) const;
     /// Every tween in play, paused ones included.
     int ActiveCount() const;
+
+    /// Where shakes draw their offsets: a stream of their own, started afresh with each engine, so
+    /// presentation never shifts the game's seeded sequence.
+    RandomStream& Effects() { return effects; }
 
     /// Stops one top-level tween, first jumping to its end when asked (unless its target is gone).
     static void Stop(TweenState& tween, bool complete);
@@ -53,6 +60,7 @@ private:
 
     std::uint64_t engineId;
     std::vector<std::shared_ptr<TweenState>> tweens;
+    RandomStream effects;
     int advancing = 0;
 };
 

@@ -256,6 +256,12 @@ int Tweens::PlayingCount(const TweenId& id)
     return system ? system->PlayingCount(id) : 0;
 }
 
+bool Tweens::IsTweening(const Object* targetOrId)
+{
+    TweenSystem* system = TweenSystem::Current();
+    return targetOrId && system && system->IsTweening(targetOrId);
+}
+
 int Tweens::ActiveCount()
 {
     TweenSystem* system = TweenSystem::Current();

@@ -81,6 +81,9 @@ public:
     /// Tweens with that id in play and not paused.
     static int PlayingCount(const TweenId& id);
     static bool IsTweening(const TweenId& id) { return PlayingCount(id) > 0; }
+    /// Whether a tween of that object is playing: one that targets it (every transform tween of a
+    /// transform) or one known by the object as its id.
+    static bool IsTweening(const Object* targetOrId);
     /// Every tween in play.
     static int ActiveCount();
 };

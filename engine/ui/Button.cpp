@@ -5,7 +5,7 @@ namespace engine {
 void Button::OnPointerClick(PointerEvent&)
 {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
+    onClick.Invoke(this);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,7 +32,7 @@ template <typename Handler> GameObject* FindUp(GameObject* from)
 template <typename Handler, typename Call> bool Send(GameObject* go, Call call)
 {
     const auto handlers = HandlersOn<Handler>(go);
-    for (Handler* h : handlers) call(*h);
+    for (Handler* h : handlers) Guard::Run("A pointer event", dynamic_cast<const Component*>(h), [&] { call(*h); });
     return !handlers.empty();
 }
 

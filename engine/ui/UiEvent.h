@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Guard.h"
+
 namespace engine {
 
 /// An event carrying a value (a toggle's new state, a field's text, a scroll position): every
@@ -18,7 +20,7 @@ public:
         // A listener may add or remove listeners while we run.
         auto snapshot = callbacks;
         for (auto& c : snapshot)
-            if (c) c(value);
+            if (c) Guard::Run("An event listener", [&] { c(value); });
     }
 
 private:

@@ -1,5 +1,9 @@
 #include "kit/base/ObjectExtensions.h"
 
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
 namespace {
 
 engine::Routine WaitThen(float seconds, bool realtime, std::function<void()> onComplete)
@@ -18,4 +22,15 @@ engine::RoutineHandle ObjectExtensions::TWLEWait(engine::Component* component, f
 {
     if (!component) return {};
     return component->StartRoutine(WaitThen(seconds, realtime, std::move(onComplete)));
+}
+
+void ObjectExtensions::ClearChildren(engine::Transform* transform)
+{
+    if (!transform) return;
+    const std::vector<engine::Transform*> children = transform->Children();
+    for (engine::Transform* child : children) {
+        // Destroyed first, so leaving an inactive parent wakes nothing on the way out.
+        engine::Object::Destroy(child->GetGameObject());
+        child->SetParent(nullptr);
+    }
 }

@@ -104,6 +104,26 @@ std::optional<ProcessedPathGroup::Interpolation> ProcessedPathGroup::Interpolate
     return Between(*(past - 1), dist);
 }
 
+std::optional<ProcessedPathGroup::Interpolation> ProcessedPathGroup::Interpolate(float dist, bool clamped,
+                                                                                 std::size_t& hint) const
+{
+    if (clamped) dist = engine::Mathf::Clamp(dist, 0.0f, length);
+    // A few points forward of the last place cover a step of driving; further jumps search.
+    constexpr std::size_t MaxWalk = 4;
+    const std::size_t n = points.size();
+    if (hint < n && points[hint].totalDist <= dist) {
+        std::size_t i = hint;
+        for (std::size_t walked = 0; walked < MaxWalk && i + 1 < n && points[i + 1].totalDist <= dist; ++walked) ++i;
+        if (i + 1 == n || points[i + 1].totalDist > dist) {
+            hint = i;
+            return Between(points[i], dist);
+        }
+    }
+    auto found = Interpolate(dist, false);
+    if (found) hint = static_cast<std::size_t>(found->point1 - points.data());
+    return found;
+}
+
 std::optional<ProcessedPathGroup::Interpolation> ProcessedPathGroup::InterpolateLinear(float dist, bool clamped) const
 {
     if (clamped) dist = engine::Mathf::Clamp(dist, 0.0f, length);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,10 @@ public:
     /// start or past the end unclamped, and for a group without points. Finds the segment by
     /// binary search over totalDist.
     std::optional<Interpolation> Interpolate(float dist, bool clamped) const;
+    /// The same answer, starting from `hint`, the index of the segment's first point found last time
+    /// (updated to the one found now): a caller that moves a little each step finds its place in
+    /// constant time; any other hint falls back to the search.
+    std::optional<Interpolation> Interpolate(float dist, bool clamped, std::size_t& hint) const;
     /// The same answers by scanning the points in order: the reference for Interpolate.
     std::optional<Interpolation> InterpolateLinear(float dist, bool clamped) const;
     /// The place at a fractional point index (2.5: halfway between points[2] and points[3]), held

@@ -1,17 +1,15 @@
 #include "shell/exec/MainThreadExecutor.h"
 
-#include <exception>
-
-#include "engine/log/Log.h"
+#include "engine/core/Guard.h"
 
 MainThreadExecutor::MainThreadExecutor()
 {
     if (!instance) instance = this;
 }
 
-std::recursive_mutex& MainThreadExecutor::Lock()
+std::mutex& MainThreadExecutor::Lock()
 {
-    static std::recursive_mutex lock;
+    static std::mutex lock;
     return lock;
 }
 
@@ -35,14 +33,12 @@ std::size_t MainThreadExecutor::PendingCount()
 
 void MainThreadExecutor::Update()
 {
-    std::lock_guard guard(Lock());
-    if (Pending().empty()) return;
-    std::function<void()> action = std::move(Pending().front());
-    Pending().pop_front();
-    if (!action) return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("MainThreadExecutor: a queued action failed: ") + e.what());
+    std::function<void()> action;
+    {
+        std::lock_guard guard(Lock());
+        if (Pending().empty()) return;
+        action = std::move(Pending().front());
+        Pending().pop_front();
     }
+    if (action) engine::Guard::Run("MainThreadExecutor: a queued action", action);
 }

@@ -22,9 +22,9 @@ public:
     void Update() override;
 
 private:
-    // Recursive: the frame update runs the action while holding the lock, and that action may
-    // queue more from the main thread.
-    static std::recursive_mutex& Lock();
+    // Held only to take an action out or put one in, never while an action runs: an SDK thread
+    // queuing meanwhile never waits on the action, and an action may wait on that thread.
+    static std::mutex& Lock();
     static std::deque<std::function<void()>>& Pending();
     static inline engine::Ref<MainThreadExecutor> instance;
 };

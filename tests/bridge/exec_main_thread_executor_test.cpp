@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,27 @@ TEST_F(MainThreadExecutorTest, AnActionMayQueueAnotherWithoutBlocking)
     EXPECT_EQ(ran, (std::vector<int>{1}));
     Frames(1);
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MainThreadExecutorTest, AnActionMayWaitForAThreadThatQueues)
+{
+    // The queue is not held while an action runs, so the thread's Queue does not wait on us.
+    MainThreadExecutor::Queue([&] {
+        std::thread sdk([&] { MainThreadExecutor::Queue([&] { ran.push_back(2); }); });
+        sdk.join();
+        ran.push_back(1);
+    });
+    Frames(2);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST_F(MainThreadExecutorTest, AFailingActionIsLoggedAndTheNextOneRuns)
+{
+    MainThreadExecutor::Queue([] { throw std::runtime_error("no network"); });
+    MainThreadExecutor::Queue([&] { ran.push_back(1); });
+    Frames(2);
+    EXPECT_TRUE(LogSink().Contains(LogLevel::Error, "MainThreadExecutor: a queued action failed: no network"));
+    EXPECT_EQ(ran, (std::vector<int>{1}));
 }
 
 TEST_F(MainThreadExecutorTest, ActionsFromOtherThreadsAllArriveInOrderPerThread)

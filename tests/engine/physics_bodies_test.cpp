@@ -223,7 +223,7 @@ TEST_F(PhysicsBodies, TemplatesCarryBodiesAndColliders)
         "name": "Crate", "layer": 8,
         "components": [
             {"type": "Rigidbody", "fields": {"Mass": 3, "UseGravity": false, "IsKinematic": true,
-                                             "Constraints": "FreezeRotation"}},
+                                             "Constraints": "FreezeRotation", "Interpolation": "Interpolate"}},
             {"type": "BoxCollider", "fields": {"Size": [2, 1, 1], "Center": [0, 0.5, 0]}}],
         "children": [{"name": "Zone", "components": [
             {"type": "SphereCollider", "fields": {"Radius": 2, "IsTrigger": true}}]}]}})";
@@ -237,6 +237,7 @@ TEST_F(PhysicsBodies, TemplatesCarryBodiesAndColliders)
     EXPECT_TRUE(rb->IsKinematic());
     EXPECT_FALSE(rb->UseGravity());
     EXPECT_EQ(rb->Constraints(), RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(rb->Interpolation(), RigidbodyInterpolation::Interpolate);
     auto* box = crate->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     ExpectNear(box->Size(), {2, 1, 1}, 1e-6f);

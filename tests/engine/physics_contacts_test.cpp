@@ -128,6 +128,25 @@ TEST_F(PhysicsContacts, EveryTouchingPairReportsKinematicOnesIncluded)
     }
 }
 
+TEST_F(PhysicsContacts, KinematicBodiesThatMeetReportTheImpulseOfTheirClosingSpeed)
+{
+    // A 2 kg car driven at 3 m/s into a parked 1 kg one: the solver moves neither, so the impulse
+    // is the inelastic estimate, reduced mass 2/3 kg times 3 m/s, pushing each away from the other.
+    GameObject* car = MakeBox("car", {0, 0, 0}, Vector3::One(), Body::Kinematic);
+    GameObject* parked = MakeBox("parked", {1.2f, 0, 0}, Vector3::One(), Body::Kinematic);
+    car->GetComponent<Rigidbody>()->SetMass(2.0f);
+    auto* mover = car->AddComponent<Mover>();
+    mover->velocity = {3, 0, 0};
+    mover->steps = 10;
+    Calls& carCalls = *car->AddComponent<Recorder>()->calls;
+    Calls& parkedCalls = *parked->AddComponent<Recorder>()->calls;
+    Steps(10);
+    ASSERT_EQ(carCalls.enters.size(), 1u);
+    ASSERT_EQ(parkedCalls.enters.size(), 1u);
+    ExpectNear(carCalls.enters[0].impulse, {-2, 0, 0}, 1e-3f);
+    ExpectNear(parkedCalls.enters[0].impulse, {2, 0, 0}, 1e-3f);
+}
+
 TEST_F(PhysicsContacts, DestroyingOrDisablingInsideACallbackEndsThePairWithExit)
 {
     enum class Action { DestroyOther, DestroyOtherNow, DestroySelf, DisableOwnCollider, DisableOtherCollider };

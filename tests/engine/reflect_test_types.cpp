@@ -19,6 +19,7 @@ REFLECT_TYPE(TestConfig)
         .Field("small", &TestConfig::small)
         .Field("big", &TestConfig::big)
         .Field("speed", &TestConfig::speed)
+        .Field("share", &TestConfig::share, 0.0f, 1.0f)
         .Field("precise", &TestConfig::precise)
         .Field("title", &TestConfig::title)
         .Field("mode", &TestConfig::mode)
@@ -62,6 +63,12 @@ REFLECT_TYPE(Car, engine::Component)
         .Method("Say", &Car::Say)
         .StaticMethod("MadeCount", &Car::Made);
 }
+
+REFLECT_TYPE(Lifecycle, engine::Component) { type.Field("level", &Lifecycle::level); }
+
+REFLECT_TYPE(Skin, engine::Component) { type.Field("look", &Skin::look).Field("looks", &Skin::looks); }
+
+REFLECT_TYPE(SkinConfig) { type.Field("entries", &SkinConfig::entries); }
 
 REFLECT_TYPE(Vehicle, engine::Component) { type.Field("stops", &Vehicle::stops).Method("Stop", &Vehicle::Stop); }
 

@@ -11,6 +11,7 @@
 #include "engine/core/EventSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/resources/AnyRef.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TemplateRef.h"
 #include "tests/support/TestSupport.h"
@@ -40,6 +41,7 @@ public:
     std::uint8_t small = 0;
     std::int64_t big = 0;
     float speed = 0.0f;
+    float share = 0.5f; // 0 to 1
     double precise = 0.0;
     std::string title;
     Mode mode = Mode::Slow;
@@ -102,6 +104,31 @@ public:
     std::string said;
     bool refsReadyInAwake = false;
     static inline int made = 0;
+};
+
+/// Counts what woke it: template prototypes must never wake.
+class Lifecycle : public engine::Component {
+public:
+    const char* TypeName() const override { return "Lifecycle"; }
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    int awakes = 0, enables = 0, starts = 0, updates = 0;
+    int level = 0;
+};
+
+/// Holds engine objects of any kind, as a reskin's looks do.
+class Skin : public engine::Component {
+public:
+    const char* TypeName() const override { return "Skin"; }
+    engine::AnyRef look;
+    std::vector<engine::AnyRef> looks;
+};
+
+class SkinConfig {
+public:
+    std::vector<engine::AnyRef> entries;
 };
 
 /// A base whose registered method reaches derived classes, registered or not.

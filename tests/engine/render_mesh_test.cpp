@@ -86,6 +86,123 @@ TEST(RenderMesh, BuildersMakeTheExpectedShapes)
     EXPECT_EQ(InwardTriangles(*Mesh::Quad(), {0, 0, 1}), 0);
 }
 
+/// The enclosed volume, positive when every front faces out (divergence theorem over the
+/// triangles); a missing face or a wrongly wound one shows as a wrong volume.
+float Volume(const Mesh& m)
+{
+    float volume = 0.0f;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c = m.vertices[m.indices[i + 2]];
+        volume += Vector3::Dot(a, Vector3::Cross(b - a, c - a)) / 6.0f;
+    }
+    return volume;
+}
+
+/// Vertex normals that differ from their triangle's own facet normal.
+int NormalsOffFacet(const Mesh& m)
+{
+    int off = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c = m.vertices[m.indices[i + 2]];
+        const Vector3 facet = Vector3::Cross(b - a, c - a).Normalized();
+        for (int k = 0; k < 3; ++k)
+            if ((m.normals[m.indices[i + k]] - facet).Magnitude() > 1e-3f) ++off;
+    }
+    return off;
+}
+
+TEST(RenderMesh, FacetedShapesAreClosedAndFaceOutwards)
+{
+    // An L-shaped (concave) side outline of area 4, in both winding orders.
+    const std::vector<Vector2> outline = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const std::vector<Vector2> reversed(outline.rbegin(), outline.rend());
+    struct Case {
+        const char* name;
+        std::function<MeshPtr()> make;
+        Vector3 min;
+        Vector3 max;
+        float volumeMin;
+        float volumeMax;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"rounded box",
+         [] {
+             return Mesh::RoundedBox({2, 1, 4}, 0.2f, 2);
+         },
+         {-1, -0.5f, -2},
+         {1, 0.5f, 2},
+         7.6f,
+         7.9f,
+         true},
+        {"wedge",
+         [] {
+             return Mesh::Wedge({2, 1, 3});
+         },
+         {-1, -0.5f, -1.5f},
+         {1, 0.5f, 1.5f},
+         2.999f,
+         3.001f,
+         true},
+        {"concave extrusion",
+         [&] { return Mesh::Extrusion(outline, 2.0f, 0.0f); },
+         {-1, 0, 0},
+         {1, 2, 3},
+         7.999f,
+         8.001f,
+         true},
+        {"reversed outline",
+         [&] { return Mesh::Extrusion(reversed, 2.0f, 0.0f); },
+         {-1, 0, 0},
+         {1, 2, 3},
+         7.999f,
+         8.001f,
+         true},
+        // The chamfer cuts a 0.1 by 0.1 triangle off every edge on both sides (perimeter 10).
+        {"bevelled extrusion",
+         [&] { return Mesh::Extrusion(outline, 2.0f, 0.1f); },
+         {-1, 0, 0},
+         {1, 2, 3},
+         8.0f - 2 * 10 * 0.005f - 0.01f,
+         8.0f - 2 * 10 * 0.005f + 0.01f,
+         true},
+        // Inscribed facets: a little under pi r^2 (h - 2r) + 4/3 pi r^3.
+        {"capsule",
+         [] { return Mesh::Capsule(0.5f, 2.0f, 24, 16); },
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         1.309f * 0.96f,
+         1.309f,
+         false},
+    };
+    for (const Case& c : cases) {
+        const MeshPtr m = c.make();
+        ASSERT_GT(m->TriangleCount(), 0) << c.name;
+        EXPECT_EQ(m->normals.size(), m->vertices.size()) << c.name;
+        ExpectNear(m->LocalBounds().Min(), c.min, std::string(c.name) + " min", 1e-3f);
+        ExpectNear(m->LocalBounds().Max(), c.max, std::string(c.name) + " max", 1e-3f);
+        const float volume = Volume(*m);
+        EXPECT_GE(volume, c.volumeMin) << c.name;
+        EXPECT_LE(volume, c.volumeMax) << c.name;
+        if (c.flat) {
+            EXPECT_EQ(NormalsOffFacet(*m), 0) << c.name << ": faceted";
+        }
+    }
+}
+
+TEST(RenderMesh, FlattenGivesEveryTriangleItsOwnFacet)
+{
+    const MeshPtr smooth = Mesh::Sphere(1.0f, 8, 6);
+    Mesh flat = *smooth;
+    flat.Flatten();
+    EXPECT_EQ(flat.TriangleCount(), smooth->TriangleCount());
+    EXPECT_EQ(flat.VertexCount(), 3 * smooth->TriangleCount());
+    EXPECT_EQ(flat.uv.size(), flat.vertices.size());
+    EXPECT_NEAR(Volume(flat), Volume(*smooth), 1e-4f);
+    EXPECT_GT(NormalsOffFacet(*smooth), 0);
+    EXPECT_EQ(NormalsOffFacet(flat), 0);
+}
+
 TEST(RenderMesh, MergeMovesPartsAndKeepsFrontsOutsideUnderMirroring)
 {
     const MeshPtr box = Mesh::Box();

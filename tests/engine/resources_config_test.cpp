@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,6 +87,45 @@ TEST_F(ResourcesConfig, ADerivedAssetLoadsAsItsBaseButNotTheOtherWay)
     EXPECT_EQ(untyped.type, TypeOf<OtherConfig>());
 }
 
+TEST_F(ResourcesConfig, LoadedAssetsListsWhatIsCachedByType)
+{
+    Resources::ClearCache();
+    EXPECT_TRUE(Resources::LoadedAssets<TestConfig>().empty());
+    auto all = Resources::Load<TestConfig>("Configs/AllTypes"); // loads Configs/Other on the way
+    auto derived = Resources::Load<TestConfig>("Configs/Derived");
+    EXPECT_EQ(Resources::Load<TestConfig>("Bad/ConfigWrongType"), nullptr);
+
+    using Configs = std::vector<std::shared_ptr<TestConfig>>;
+    EXPECT_EQ(Resources::LoadedAssets<TestConfig>(), (Configs{all, derived})) << "by name, failed ones left out";
+    auto exact = Resources::LoadedAssets<DerivedConfig>();
+    ASSERT_EQ(exact.size(), 1u);
+    EXPECT_EQ(exact[0]->extra, 2);
+    std::vector<std::string> names;
+    for (const AssetValue& asset : Resources::LoadedAssets(nullptr)) names.push_back(asset.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Configs/AllTypes", "Configs/Derived", "Configs/Other"}));
+
+    Resources::ClearCache();
+    EXPECT_TRUE(Resources::LoadedAssets<TestConfig>().empty());
+}
+
+TEST_F(ResourcesConfig, RangedFieldsTakeOnlyValuesInside)
+{
+    auto config = Resources::Load<TestConfig>("Configs/AllTypes");
+    ASSERT_NE(config, nullptr);
+    EXPECT_FLOAT_EQ(config->share, 0.25f);
+    const MemberInfo* share = TypeOf<TestConfig>()->FindField("share");
+    Instance target{config.get(), TypeOf<TestConfig>()};
+    for (Value outside : {Value(1.5), Value(-0.01f), Value(std::nan(""))}) {
+        std::string why;
+        EXPECT_FALSE(share->Set(target, outside, &why)) << outside.ToString();
+        EXPECT_NE(why.find("does not convert to float"), std::string::npos) << why;
+    }
+    EXPECT_FLOAT_EQ(config->share, 0.25f);
+    EXPECT_TRUE(share->Set(target, Value(1)));
+    EXPECT_FLOAT_EQ(config->share, 1.0f);
+    config->share = 0.25f;
+}
+
 TEST_F(ResourcesConfig, AMissingAssetIsNoneWithAWarning)
 {
     EXPECT_EQ(Resources::Load<TestConfig>("Configs/Nope"), nullptr);
@@ -167,6 +207,35 @@ TEST_F(ResourcesLimits, OversizedDeepOrOutsideFilesAreRefused)
     }
     std::error_code ec;
     std::filesystem::remove_all(outside, ec);
+}
+
+TEST_F(ResourcesLimits, NumbersOutOfRangeAreAssetErrors)
+{
+    Write("Huge", R"({"type": "OtherConfig", "fields": {"level": 1e400}})");
+    Write("HugeTemplate", R"({"root": {"transform": {"position": [0, -1e999, 0]}}})");
+    Write("FloatRange", R"({"type": "TestConfig", "fields": {"speed": 1e39}})");
+    Write("VectorRange", R"({"type": "TestConfig", "fields": {"offset": [0, 0, -4e38]}})");
+    struct Case {
+        std::string name;
+        bool isTemplate;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Huge", false, "Huge.json: invalid JSON: number overflow parsing '1e400'"},
+        {"HugeTemplate", true, "HugeTemplate.json: invalid JSON: number overflow parsing '-1e999'"},
+        {"FloatRange", false, "FloatRange.json: TestConfig.speed: number 1e+39 is out of range for float"},
+        {"VectorRange", false, "VectorRange.json: TestConfig.offset[2]: number -4e+38 is out of range for float"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogSink().Clear();
+        if (c.isTemplate)
+            EXPECT_EQ(Resources::LoadTemplate(c.name), nullptr);
+        else
+            EXPECT_EQ(Resources::LoadAsset(c.name).asset, nullptr);
+        ASSERT_FALSE(LogSink().Entries().empty());
+        EXPECT_TRUE(LogSink().Contains(LogLevel::Error, c.message)) << LogSink().Entries().back().message;
+    }
 }
 
 } // namespace

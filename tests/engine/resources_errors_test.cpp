@@ -12,7 +12,7 @@ using namespace reflecttest;
 
 namespace {
 
-enum class Kind { Config, Template, Scene };
+enum class Kind { Config, AnyConfig, Template, Scene };
 
 struct BadAsset {
     std::string name;
@@ -32,6 +32,8 @@ TEST_F(ResourcesErrors, BadAssetsFailWithTheirFileObjectAndField)
          "Bad/ConfigEnum.json: TestConfig.mode: unknown Mode value 'Warp' (expected one of: Slow, Fast, Turbo)"},
         {"Bad/ConfigRange", Kind::Config,
          "Bad/ConfigRange.json: TestConfig.small: integer 300 is out of range (0 to 255)"},
+        {"Bad/ConfigShare", Kind::Config,
+         "Bad/ConfigShare.json: TestConfig.share: number 1.5 is out of range (0 to 1)"},
         {"Bad/ConfigNested", Kind::Config, "Bad/ConfigNested.json: TestConfig.steps[1]: unknown field 'lo' of Range"},
         {"Bad/ConfigVector", Kind::Config, "Bad/ConfigVector.json: TestConfig.offset: expected [x, y, z], got a list"},
         {"Bad/ConfigColor", Kind::Config, "Bad/ConfigColor.json: TestConfig.tint: expected \"#RRGGBB\""},
@@ -79,13 +81,66 @@ TEST_F(ResourcesErrors, BadAssetsFailWithTheirFileObjectAndField)
         {"Bad/BadLayer", Kind::Template, "Bad/BadLayer.json: Root: layer: integer 40 is out of range (0 to 31)"},
         {"Bad/BadRotation", Kind::Template,
          "Bad/BadRotation.json: Root: transform.rotation: expected Euler angles in degrees [x, y, z], got an object"},
-        {"Bad/InstanceWithChildren", Kind::Template,
-         "Bad/InstanceWithChildren.json: Root/Wheel: template: an instance of a template takes no components "
-         "or children"},
+        // Nested templates: overrides find their component in the inner file; refs reach inside.
+        {"Bad/OverrideUnknownRef", Kind::Template,
+         "Bad/OverrideUnknownRef.json: Root/Chassis: overrides[0].ref: unknown reference 'nowhere' "
+         "(Templates/Nested/Chassis declares no 'nowhere')"},
+        {"Bad/OverrideNotInstance", Kind::Template,
+         "Bad/OverrideNotInstance.json: Root/Chassis: overrides[0].ref: unknown reference 'body/hub' ('body' in "
+         "Templates/Nested/Chassis is not an instance of a template)"},
+        {"Bad/OverrideWrongType", Kind::Template,
+         "Bad/OverrideWrongType.json: Root/Chassis: overrides[0].ref: 'front/horn' is a Horn, not a Wheel"},
+        {"Bad/OverrideObjectNoType", Kind::Template,
+         "Bad/OverrideObjectNoType.json: Root/Chassis: overrides[0].ref: 'front' is an object: name its "
+         "component's \"type\""},
+        {"Bad/OverrideNoComponent", Kind::Template,
+         "Bad/OverrideNoComponent.json: Root/Chassis: overrides[0].type: object Chassis of "
+         "Templates/Nested/Chassis has no Wheel"},
+        {"Bad/OverrideNoTarget", Kind::Template,
+         "Bad/OverrideNoTarget.json: Root/Chassis: overrides[0].type: an override names its component by "
+         "\"ref\" or \"type\""},
+        {"Bad/OverrideUnknownField", Kind::Template,
+         "Bad/OverrideUnknownField.json: Root/Chassis: Car.sped: Car has no field or settable property 'sped'"},
+        {"Bad/OverrideBadValue", Kind::Template,
+         "Bad/OverrideBadValue.json: Root/Chassis: Car.speed: expected a number, got string \"fast\""},
+        {"Bad/OverrideTypo", Kind::Template,
+         "Bad/OverrideTypo.json: Root/Chassis: overrides[0]: unknown key 'feilds' in an override"},
+        {"Bad/OverridesOnPlainObject", Kind::Template,
+         "Bad/OverridesOnPlainObject.json: Root: overrides: only an instance of a template (\"template\") takes "
+         "overrides"},
+        {"Bad/InnerRefUnknown", Kind::Template,
+         "Bad/InnerRefUnknown.json: Root: Car.front: unknown reference 'chassis/front/nope' "
+         "(Templates/Nested/Axle declares no 'nope')"},
+        {"Bad/InnerRefNotInstance", Kind::Template,
+         "Bad/InnerRefNotInstance.json: Root: Car.front: unknown reference 'body/hub' ('body' in "
+         "Bad/InnerRefNotInstance is not an instance of a template)"},
+        {"Bad/InnerRefWrongType", Kind::Template,
+         "Bad/InnerRefWrongType.json: Root: Car.front: reference 'chassis/front/horn' is a Horn, not a Wheel"},
+        {"Bad/RefWithSlash", Kind::Template, "Bad/RefWithSlash.json: Root: ref: a ref id has no '/'"},
+        // Templates instantiating templates: 17 files deep is too deep.
+        {"Bad/Chain/T00", Kind::Template, "assets nest deeper than 16 levels at Bad/Chain/T16"},
         {"Bad/CycleA", Kind::Template, "asset reference cycle: Bad/CycleA -> Bad/CycleB -> Bad/CycleA"},
         {"Bad/NestedAssetFails", Kind::Template,
          "Bad/NestedAssetFails.json: Root: Car.config: asset 'Bad/ConfigWrongType' failed: Bad/ConfigWrongType.json: "
          "TestConfig.count: expected an integer, got number 1.5"},
+        // Engine objects of any kind.
+        {"Bad/AnyRefTexture", Kind::AnyConfig,
+         "Bad/AnyRefTexture.json: SkinConfig.entries[0].texture: textures are made in code: name a sprite "
+         "({\"sprite\": ...}) instead"},
+        {"Bad/AnyRefTwoKeys", Kind::AnyConfig,
+         "Bad/AnyRefTwoKeys.json: SkinConfig.entries[0]: expected null or one of {\"material\": ...}"},
+        {"Bad/AnyRefUnknownKind", Kind::AnyConfig,
+         "Bad/AnyRefUnknownKind.json: SkinConfig.entries[1].mesh: unknown kind 'mesh' (expected material, sprite, "
+         "template, asset or ref)"},
+        {"Bad/AnyRefBadMaterial", Kind::AnyConfig,
+         "Bad/AnyRefBadMaterial.json: SkinConfig.entries[0].material.shader: unknown ShaderKind value 'Glow'"},
+        {"Bad/AnyRefObjectInConfig", Kind::AnyConfig,
+         "Bad/AnyRefObjectInConfig.json: SkinConfig.entries[0]: object references {\"ref\": ...} belong in "
+         "templates"},
+        {"Bad/AnyRefMissingTemplate", Kind::AnyConfig,
+         "Bad/AnyRefMissingTemplate.json: SkinConfig.entries[0].template: template 'Templates/Nope' not found"},
+        {"Bad/AnyRefUnknownRef", Kind::Template,
+         "Bad/AnyRefUnknownRef.json: Root: Skin.look: unknown reference 'nowhere'"},
         // Scenes.
         {"Bad/SceneNotList", Kind::Scene, "Bad/SceneNotList.json: a scene is {\"objects\": [ ... ]}"},
         {"Templates/Wheel", Kind::Scene, "Templates/Wheel.json: unknown key 'root' in a scene"},
@@ -96,6 +151,7 @@ TEST_F(ResourcesErrors, BadAssetsFailWithTheirFileObjectAndField)
         bool loaded = false;
         switch (c.kind) {
         case Kind::Config: loaded = Resources::Load<TestConfig>(c.name) != nullptr; break;
+        case Kind::AnyConfig: loaded = Resources::LoadAsset(c.name).asset != nullptr; break;
         case Kind::Template: loaded = Resources::LoadTemplate(c.name) != nullptr; break;
         case Kind::Scene: loaded = Resources::LoadSceneAsset(c.name) != nullptr; break;
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,10 +154,9 @@ TEST_F(TweenPunchShakeTest, APunchStaysWithinItsStrengthAndElasticityLimitsTheSw
     }
 }
 
-TEST_F(TweenPunchShakeTest, AShakeStaysWithinItsStrengthAndRepeatsForTheSameSeed)
+TEST_F(TweenPunchShakeTest, AShakeStaysWithinItsStrengthRepeatsPerEngineAndLeavesTheGameSequenceAlone)
 {
-    const auto run = [this](std::uint64_t seed) {
-        Random::InitState(seed);
+    const auto run = [this] {
         Vector3 offset{};
         std::vector<Vector3> seen;
         Tweens::Shake([&] { return offset; }, [&](Vector3 v) { offset = v; }, 0.6f, {0.75f, 0.0f, 3.0f}, 8, 90);
@@ -169,14 +169,21 @@ TEST_F(TweenPunchShakeTest, AShakeStaysWithinItsStrengthAndRepeatsForTheSameSeed
         }
         return seen;
     };
-    const std::vector<Vector3> first = run(7);
-    const std::vector<Vector3> again = run(7);
-    const std::vector<Vector3> other = run(8);
+    Random::InitState(7);
+    const std::vector<Vector3> first = run();
+    const float drawnAfterShake = Random::Value();
+    Random::InitState(7);
+    EXPECT_EQ(Random::Value(), drawnAfterShake) << "the shake drew nothing from the game's sequence";
+
+    const std::vector<Vector3> second = run(); // the effects stream has moved on
+    engine.reset();
+    engine = std::make_unique<::engine::Engine>();
+    const std::vector<Vector3> again = run(); // a new engine starts the stream afresh
     ASSERT_EQ(first.size(), again.size());
     bool differs = false;
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i], again[i]) << i;
-        differs = differs || !(first[i] == other[i]);
+        differs = differs || !(first[i] == second[i]);
     }
     EXPECT_TRUE(differs);
 }

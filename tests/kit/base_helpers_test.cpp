@@ -105,4 +105,32 @@ TEST_F(WaitTest, TwleWaitCallsBackAfterGameOrRealSeconds)
     EXPECT_FALSE(called) << "the wait ends with its component";
 }
 
+TEST_F(WaitTest, ClearChildrenEmptiesTheParentAtOnceAndFreesTheChildrenAtTheEndOfTheFrame)
+{
+    struct Counted : Component {
+        int* destroyed = nullptr;
+        void OnDestroy() override { ++*destroyed; }
+    };
+    int destroyed = 0;
+    Transform* road = GameObject::Create("road")->GetTransform();
+    Ref<GameObject> grandchild;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* piece = GameObject::Create("piece");
+        piece->GetTransform()->SetParent(road);
+        piece->AddComponent<Counted>()->destroyed = &destroyed;
+        GameObject* decor = GameObject::Create("decor");
+        decor->GetTransform()->SetParent(piece->GetTransform());
+        grandchild = decor;
+    }
+    ObjectExtensions::ClearChildren(road);
+    EXPECT_EQ(road->ChildCount(), 0) << "a rebuild right after counts only its own children";
+    EXPECT_FALSE(grandchild) << "the whole subtree goes";
+    EXPECT_EQ(destroyed, 0) << "freed at the end of the frame";
+    GameObject::Create("new piece")->GetTransform()->SetParent(road);
+    Frames(1);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(road->ChildCount(), 1);
+    ObjectExtensions::ClearChildren(nullptr); // nothing to clear
+}
+
 } // namespace

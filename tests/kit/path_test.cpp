@@ -219,7 +219,7 @@ TEST(ProcessedPathGroup, MovingKeepsPointsAndLinks)
     ExpectNear(place->Position(), {2, 0, 3});
 }
 
-TEST(ProcessedPathGroup, BinarySearchAgreesWithTheLinearScan)
+TEST(ProcessedPathGroup, BinaryAndHintedSearchesAgreeWithTheLinearScan)
 {
     std::mt19937 rng(20240601);
     std::uniform_real_distribution<float> coord(-20.0f, 20.0f);
@@ -243,10 +243,26 @@ TEST(ProcessedPathGroup, BinarySearchAgreesWithTheLinearScan)
         std::uniform_real_distribution<float> along(-2.0f, processed.length + 2.0f);
         for (int n = 0; n < 50; ++n) dists.push_back(along(rng));
 
+        // Hinted lookups carry their hint from one distance to the next: jumps both ways in the list
+        // as it is, steps forward once sorted, and a hint left by another path or out of range.
+        std::vector<float> sorted = dists;
+        std::sort(sorted.begin(), sorted.end());
+        dists.insert(dists.end(), sorted.begin(), sorted.end());
+        std::size_t hints[2] = {processed.points.size() + 3, 0};
+
         for (float dist : dists) {
             for (bool clamped : {false, true}) {
                 auto fast = processed.Interpolate(dist, clamped);
                 auto slow = processed.InterpolateLinear(dist, clamped);
+                std::size_t& hint = hints[clamped ? 1 : 0];
+                auto hinted = processed.Interpolate(dist, clamped, hint);
+                ASSERT_EQ(hinted.has_value(), slow.has_value()) << "trial " << trial << " dist " << dist;
+                if (hinted) {
+                    ASSERT_EQ(hinted->point1, slow->point1) << "hinted, trial " << trial << " dist " << dist;
+                    ASSERT_EQ(hinted->point2, slow->point2);
+                    ASSERT_EQ(hinted->ratio, slow->ratio);
+                    ASSERT_EQ(&processed.points[hint], hinted->point1) << "the hint names the place found";
+                }
                 ASSERT_EQ(fast.has_value(), slow.has_value()) << "trial " << trial << " dist " << dist;
                 if (!fast) continue;
                 ASSERT_EQ(fast->point1, slow->point1) << "trial " << trial << " dist " << dist;

@@ -1,0 +1,128 @@
+#include "engine/render/RenderScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+namespace {
+
+// Step down when the mean frame passes this share of the budget; step up when the next step's
+// predicted frame stays under the lower one.
+constexpr double SlowShare = 0.92;
+constexpr double RoomyShare = 0.75;
+constexpr int RoomyWindowsToStepUp = 3;
+
+struct State {
+    float fixed = 1.0f;
+    std::unique_ptr<AutoRenderScale> automatic;
+};
+
+State& Chosen()
+{
+    static State state;
+    return state;
+}
+
+} // namespace
+
+AutoRenderScale::AutoRenderScale(double budgetSeconds, float start)
+    : budget(budgetSeconds), scale(std::clamp(start, Lowest, 1.0f))
+{
+}
+
+bool AutoRenderScale::AddFrame(double seconds)
+{
+    sum += seconds;
+    if (++frames < WindowFrames) return false;
+    const double mean = sum / frames;
+    sum = 0.0;
+    frames = 0;
+    if (settling) {
+        settling = false;
+        return false;
+    }
+    const float before = scale;
+    if (mean > budget * SlowShare) {
+        roomyWindows = 0;
+        // Far over budget: the pixel count that would fit tells how far to go, two steps at most.
+        const double fit = scale * std::sqrt(budget * SlowShare / mean);
+        const int steps = fit < scale - Step ? 2 : 1;
+        scale = std::max(Lowest, scale - Step * static_cast<float>(steps));
+    } else {
+        const float up = std::min(1.0f, scale + Step);
+        const double predicted = mean * (up / scale) * (up / scale);
+        roomyWindows = up > scale && predicted < budget * RoomyShare ? roomyWindows + 1 : 0;
+        if (roomyWindows >= RoomyWindowsToStepUp) {
+            roomyWindows = 0;
+            scale = up;
+        }
+    }
+    settling = scale != before;
+    return settling;
+}
+
+float RenderScale::Current()
+{
+    const State& state = Chosen();
+    return state.automatic ? state.automatic->Scale() : state.fixed;
+}
+
+bool RenderScale::IsAuto() { return Chosen().automatic != nullptr; }
+
+void RenderScale::SetFixed(float scale)
+{
+    State& state = Chosen();
+    state.automatic.reset();
+    state.fixed = std::clamp(std::isfinite(scale) ? scale : 1.0f, Lowest, 1.0f);
+}
+
+void RenderScale::SetAuto(int targetFrameRate)
+{
+    Chosen().automatic = std::make_unique<AutoRenderScale>(1.0 / std::max(1, targetFrameRate));
+}
+
+std::optional<float> RenderScale::Parse(const std::string& text)
+{
+    if (text == "auto") return 0.0f;
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (value == 0.0f) return 0.0f;
+    if (value < Lowest || value > 1.0f) return std::nullopt;
+    return value;
+}
+
+void RenderScale::Apply(float parsed, int targetFrameRate)
+{
+    if (parsed == 0.0f)
+        SetAuto(targetFrameRate);
+    else
+        SetFixed(parsed);
+}
+
+void RenderScale::Choose(const std::string& commandLine, int targetFrameRate)
+{
+    if (!commandLine.empty()) {
+        if (const std::optional<float> parsed = Parse(commandLine)) Apply(*parsed, targetFrameRate);
+        return;
+    }
+    const std::string stored = Prefs::GetString(SettingKey, "auto");
+    const std::optional<float> parsed = Parse(stored);
+    if (!parsed)
+        Log::Warning(std::string("Render: the setting ") + SettingKey + " should be auto or 0.25 to 1, not \"" +
+                     stored.substr(0, 32) + "\"; using auto");
+    Apply(parsed.value_or(0.0f), targetFrameRate);
+}
+
+void RenderScale::AddFrame(double seconds)
+{
+    if (AutoRenderScale* automatic = Chosen().automatic.get()) automatic->AddFrame(seconds);
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// Keeps the frame inside its budget by changing the render scale: the mean work time of each
+/// second of frames is compared with the budget. Too slow: one step down (two when far over).
+/// Room to spare even at the next step up, counting the cost as growing with the pixels: one step
+/// up, but only after three such seconds in a row. A change is followed by a second that is not
+/// judged (the new size settles), so the picture changes rarely and never pumps back and forth.
+class AutoRenderScale {
+public:
+    static constexpr float Lowest = 0.5f;
+    static constexpr float Step = 0.125f;
+    static constexpr int WindowFrames = 60;
+
+    explicit AutoRenderScale(double budgetSeconds, float start = 1.0f);
+    float Scale() const { return scale; }
+    /// One frame's work (drawing included, waiting for the display left out). True when the scale
+    /// changed.
+    bool AddFrame(double seconds);
+
+private:
+    double budget;
+    float scale;
+    double sum = 0.0;
+    int frames = 0;
+    int roomyWindows = 0;
+    bool settling = false;
+};
+
+/// The share of the window's size the 3D scene is drawn at (the UI stays at full size). The
+/// process's choice, like the window: fixed (0.25 to 1, 1 by default) or automatic (0.5 to 1,
+/// held to a target frame rate).
+class RenderScale {
+public:
+    static constexpr float Lowest = 0.25f;
+
+    /// The scale of the next frame.
+    static float Current();
+    static bool IsAuto();
+    /// Clamped to 0.25..1.
+    static void SetFixed(float scale);
+    /// Starts at 1 and follows the frame time from there, to hold the given rate.
+    static void SetAuto(int targetFrameRate);
+    /// "auto" or a number from 0.25 to 1, as the command line and the stored setting give it:
+    /// none for anything else. 0 stands for auto.
+    static std::optional<float> Parse(const std::string& text);
+    /// Applies a parsed value (auto holds the given rate).
+    static void Apply(float parsed, int targetFrameRate);
+    /// The stored setting ("auto" or a number), read when the command line names no scale.
+    static constexpr const char* SettingKey = "render_scale";
+    /// A windowed run's choice: `commandLine` when given (already checked with Parse), else the
+    /// stored setting, else auto. A bad stored value is a warning, and auto.
+    static void Choose(const std::string& commandLine, int targetFrameRate);
+    /// The render system reports each frame's work time here.
+    static void AddFrame(double seconds);
+};
+
+} // namespace engine
