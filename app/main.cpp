@@ -23,11 +23,13 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/Messages.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "framework/persistence/ShowData.h"
+#include "game/session/GameController.h"
 #include "shell/host/DesktopHost.h"
 #include "shell/host/HostApp.h"
 #include "shell/host/HostMessages.h"
@@ -43,6 +45,7 @@ struct Options {
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::uint64_t> seed;
+    std::optional<int> level;
     std::string dataDir;
     std::string window = "720x1280";
     bool fullscreen = false;
@@ -51,9 +54,10 @@ struct Options {
     double screenshotAt = 0.0;
     std::string input;
     bool debugTools = false;
-    int fps = 60;
+    int fps = 0; // 0: not given
     std::vector<std::string> showData;
     std::string ads;
+    std::string renderScale;
 };
 
 /// The frame budget: --frames, else --seconds worth of 1/60 s frames, else 600 frames headless and
@@ -133,11 +137,20 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0.001, 1.0e7))
         ->excludes(framesOption);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--level", options.level,
+                   "Play level index N (0-based) instead of the next one (stored progress stays as it is)")
+        ->check(CLI::Range(0, 1000000));
     cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)");
     cli.add_option("--window", options.window, "Window size WxH (default 720x1280)");
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
     cli.add_option("--fps", options.fps, "Target frame rate of windowed runs")->check(CLI::Range(10, 480));
     cli.add_flag("--demo", options.demo, "Show the engine sandbox instead of the game");
+    cli.add_option("--render-scale", options.renderScale,
+                   "3D resolution as a share of the window: 0.25 to 1, or auto (the default, else the stored "
+                   "setting render_scale)")
+        ->check([](const std::string& text) {
+            return engine::RenderScale::Parse(text) ? std::string() : "expected auto or a number from 0.25 to 1";
+        });
     auto* shotOption = cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen and exit");
     cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot")
         ->check(CLI::Range(0.0, 1.0e6))
@@ -185,14 +198,20 @@ int main(int argc, char** argv)
     }
 
     engine::Application::SetHeadless(options.headless);
-    engine::Application::SetTargetFrameRate(options.fps);
+    // An explicit --fps holds over the start-up's default.
+    if (options.fps > 0) engine::Application::PinTargetFrameRate(options.fps);
     if (!options.dataDir.empty()) engine::Application::SetDataDirectory(options.dataDir);
     auto logFile = std::make_shared<engine::FileLogSink>(engine::Application::DataDirectory() + "/lanedash.log");
     if (logFile->IsOpen())
         engine::Log::AddSink(logFile);
     else
         engine::Log::Warning("Cannot write the log file in " + engine::Application::DataDirectory());
-    if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+        // A seeded run keeps its colour picks from run to run too.
+        GameController::SessionSeed = "seed-" + std::to_string(*options.seed);
+    }
+    GameController::startLevel = options.level;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -226,6 +245,8 @@ int main(int argc, char** argv)
             }
             engine::Log::Error("No window could be opened; running headless");
             engine::Application::SetHeadless(true);
+        } else {
+            engine::RenderScale::Choose(options.renderScale, engine::Application::EffectiveFrameRate());
         }
     } else {
         engine::RenderSystem::UseHeadless();
@@ -244,7 +265,7 @@ int main(int argc, char** argv)
     if (engine::Application::IsHeadless())
         clock = std::make_unique<engine::VirtualClock>();
     else
-        clock = std::make_unique<engine::RealClock>(engine::Application::TargetFrameRate());
+        clock = std::make_unique<engine::RealClock>();
 
     int exitCode = 0;
     bool shotRequested = false;

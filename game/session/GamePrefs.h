@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+/// The player's progress in the engine's stored settings. Every access goes to the store (no
+/// caching), so a value written here is on disk when the call returns.
+class GamePrefs {
+public:
+    static constexpr const char* LEVEL_LAST_PLAYED = "LEVEL_LAST_PLAYED";
+    static constexpr const char* LEVEL_LAST_FINISHED = "LEVEL_LAST_FINISHED";
+    static constexpr const char* COIN = "COIN";
+    static constexpr const char* POWERUP_COUNTED = "POWERUP_COUNTED";
+    static constexpr const char* POWERUP_GUIDED = "POWERUP_GUIDED";
+
+    /// Written at every level start; never below 0.
+    static int LastPlayedLevel();
+    static void SetLastPlayedLevel(int value);
+    /// 0-based index of the highest level won; −1 before the first win.
+    static int LastFinishedLevel();
+    static void SetLastFinishedLevel(int value);
+    static int Coin();
+    static void SetCoin(int value);
+    /// Adds n when n ≥ 0.
+    static void AddCoin(int n);
+    /// Subtracts n when n ≥ 0 and the balance covers it.
+    static void SpendCoin(int n);
+    /// The power-up meter's points.
+    static int PowerupCounted();
+    static void SetPowerupCounted(int value);
+    /// How many guided runs the player has started.
+    static int PowerupActivated();
+    static void SetPowerupActivated(int value);
+
+    /// A flag stored as the text "1" or "0".
+    static bool PrefsGetBool(const std::string& key, bool defaultValue);
+    static void PrefsSetBool(const std::string& key, bool value);
+};

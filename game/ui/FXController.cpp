@@ -1,0 +1,5 @@
+#include "game/ui/FXController.h"
+
+#include "engine/reflect/Reflect.h"
+
+REFLECT_TYPE(FXController, engine::Component) {}

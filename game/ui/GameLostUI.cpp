@@ -1,0 +1,165 @@
+#include "game/ui/GameLostUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/InterstitialTrigger.h"
+#include "ads/Mediation.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/session/GameController.h"
+#include "game/ui/ButtonPulse.h"
+#include "game/ui/GameSounds.h"
+#include "game/ui/UIController.h"
+#include "game/world/LevelRoot.h"
+
+REFLECT_TYPE(GameLostUI, engine::Component)
+{
+    type.Field("coinCorner", &GameLostUI::coinCorner)
+        .Field("levelBar", &GameLostUI::levelBar)
+        .Field("scoreDisplay", &GameLostUI::scoreDisplay)
+        .Field("restartBtn", &GameLostUI::restartBtn)
+        .Field("progressTitle", &GameLostUI::progressTitle)
+        .Field("noAdsGroup", &GameLostUI::noAdsGroup)
+        .Field("adsGroup", &GameLostUI::adsGroup)
+        .Field("adsTime", &GameLostUI::adsTime)
+        .Field("timer", &GameLostUI::timer)
+        .Field("timerValue", &GameLostUI::timerValue)
+        .Field("noThanks", &GameLostUI::noThanks)
+        .Method("OnAdsPressed", &GameLostUI::OnAdsPressed)
+        .Method("OnNoThanksPressed", &GameLostUI::OnNoThanksPressed)
+        .Method("OnRestartPressed", &GameLostUI::OnRestartPressed);
+}
+
+namespace {
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown)
+{
+    if (go) go->SetActive(shown);
+}
+} // namespace
+
+int GameLostUI::LevelIndex() const
+{
+    GameController* game = GameController::Current();
+    return game && game->activeRoot ? game->activeRoot->levelIndex : 0;
+}
+
+bool GameLostUI::OfferSecondChance() const
+{
+    GameController* game = GameController::Current();
+    return game && !game->usedSecondChance && Mediation::IsRewardedAvailable();
+}
+
+void GameLostUI::OnShowing()
+{
+    GameController* game = GameController::Current();
+    LevelRoot* root = game ? game->activeRoot.Get() : nullptr;
+    const float progress = root ? root->progress() : 0.0f;
+    if (scoreDisplay) scoreDisplay->UpdateScore(game ? game->score : 0, false);
+    if (levelBar) {
+        levelBar->SetLevel(LevelIndex() + 1);
+        levelBar->SetProgress(progress);
+    }
+    if (coinCorner) coinCorner->ResetCoin();
+    // Float arithmetic on purpose: 0.4 shows 40, and the text never reaches 100.
+    if (progressTitle) progressTitle->Set(std::ceil(std::min(progress, 0.99f) * 100.0f));
+    if (restartBtn) ButtonPulse::Start(restartBtn.Get());
+    if (!OfferSecondChance()) {
+        SetShown(adsGroup, false);
+        SetShown(noAdsGroup, true);
+        if (onSkipAds) std::exchange(onSkipAds, nullptr)();
+    } else {
+        SetShown(adsGroup, true);
+        SetShown(noAdsGroup, false);
+    }
+    watchingAds = false;
+}
+
+void GameLostUI::OnShown()
+{
+    if (OfferSecondChance()) {
+        timerRoutine.Stop();
+        timerRoutine = StartRoutine(Countdown());
+    }
+}
+
+engine::Routine GameLostUI::Countdown()
+{
+    if (noThanks) noThanks->GetGameObject()->SetActive(false);
+    float t = adsTime;
+    const float showNoThanksAt = std::max(adsTime - 2.0f, 0.0f);
+    while (t >= 0.0f) {
+        if (timer) timer->SetFillAmount(adsTime > 0.0f ? t / adsTime : 0.0f);
+        if (timerValue) timerValue->SetText(std::to_string(static_cast<int>(std::ceil(t))));
+        if (t <= showNoThanksAt && noThanks && !noThanks->GetGameObject()->ActiveSelf())
+            noThanks->GetGameObject()->SetActive(true);
+        if (t <= 0.0f) break;
+        co_await engine::NextFrame{};
+        // Real time: the crash may have slowed or stopped the game, the offer still runs out.
+        t -= std::min(t, engine::Time::UnscaledDeltaTime());
+    }
+    timerRoutine = {};
+    OnSkipAds(true);
+}
+
+void GameLostUI::OnSkipAds(bool showInter)
+{
+    timerRoutine.Stop();
+    timerRoutine = {};
+    SetShown(adsGroup, false);
+    SetShown(noAdsGroup, true);
+    if (showInter)
+        if (InterstitialTrigger* trigger = InterstitialTrigger::Instance())
+            trigger->Show(LevelIndex(), Mediation::InterstitialEvent::GameLost, "", nullptr);
+    if (onSkipAds) std::exchange(onSkipAds, nullptr)();
+}
+
+void GameLostUI::OnAdsPressed()
+{
+    if (watchingAds) return;
+    GameSounds::Play("click");
+    timerRoutine.Stop();
+    timerRoutine = {};
+    if (!Mediation::IsRewardedAvailable()) {
+        OnSkipAds(true);
+        return;
+    }
+    watchingAds = true;
+    engine::Ref<GameLostUI> self(this);
+    Mediation::ShowRewardedVideo(
+        Mediation::VideoHandler::Type::SecondChance,
+        [self] {
+            if (self) self->OnAdsWatched();
+        },
+        [self] {
+            if (self) self->OnSkipAds(true);
+        });
+}
+
+void GameLostUI::OnAdsWatched()
+{
+    if (GameController* game = GameController::Current()) game->OnSecondChanceAdsWatched();
+}
+
+void GameLostUI::OnNoThanksPressed()
+{
+    GameSounds::Play("click");
+    OnSkipAds(false);
+    SetShown(noAdsGroup, false);
+    OnRestartPressed();
+}
+
+void GameLostUI::OnRestartPressed()
+{
+    GameSounds::Play("click");
+    auto restart = [] {
+        if (UIController* ui = UIController::Current()) ui->OnGameRestartPressed(false);
+    };
+    if (InterstitialTrigger* trigger = InterstitialTrigger::Instance())
+        trigger->Show(LevelIndex(), Mediation::InterstitialEvent::GameLost, "", restart);
+    else
+        restart();
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "game/ui/CoinCorner.h"
+#include "game/ui/LevelBar.h"
+#include "game/ui/ScoreDisplay.h"
+#include "game/ui/TextSetter.h"
+#include "game/ui/UIBase.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+
+/// The lost screen: the progress reached, the second-chance offer with its countdown ring, restart.
+class GameLostUI : public UIBase<GameLostUI> {
+public:
+    const char* TypeName() const override { return "GameLostUI"; }
+
+    engine::Ref<CoinCorner> coinCorner;
+    engine::Ref<LevelBar> levelBar;
+    engine::Ref<ScoreDisplay> scoreDisplay;
+    engine::Ref<engine::GameObject> restartBtn;
+    engine::Ref<Corvid::TextSetter> progressTitle;
+    engine::Ref<engine::GameObject> noAdsGroup;
+    engine::Ref<engine::GameObject> adsGroup;
+    /// Seconds the offer lasts.
+    float adsTime = 5.0f;
+    engine::Ref<engine::Image> timer;
+    engine::Ref<engine::Text> timerValue;
+    engine::Ref<engine::Text> noThanks;
+    engine::RoutineHandle timerRoutine;
+    /// Run when the offer is declined or lapses (the game controller's lose step).
+    std::function<void()> onSkipAds;
+    bool watchingAds = false;
+
+    void OnAdsPressed();
+    void OnNoThanksPressed();
+    void OnRestartPressed();
+    void SetOnSkipAds(std::function<void()> callback) { onSkipAds = std::move(callback); }
+    void OnSkipAds(bool showInter);
+    void OnAdsWatched();
+
+    void OnShowing() override;
+    void OnShown() override;
+
+private:
+    engine::Routine Countdown();
+    bool OfferSecondChance() const;
+    int LevelIndex() const;
+};

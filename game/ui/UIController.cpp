@@ -1,0 +1,99 @@
+#include "game/ui/UIController.h"
+
+#include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+#include "game/ui/GameLostUI.h"
+#include "game/ui/GameSounds.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GameWonUI.h"
+#include "game/world/LevelRoot.h"
+#include "kit/base/ObjectExtensions.h"
+
+REFLECT_TYPE(UIController, engine::Component)
+{
+    type.Method("OnGameRestartPressed", &UIController::OnGameRestartPressed)
+        .Method("OnGameEndNextPressed", &UIController::OnGameEndNextPressed)
+        .Method("OnGameBackPressed", &UIController::OnGameBackPressed)
+        .Method("OnHomePressed", &UIController::OnHomePressed)
+        .Method("HideAll", &UIController::HideAll);
+}
+
+void UIController::Awake()
+{
+    GameSounds::ApplySettings();
+    CollectScreens();
+}
+
+void UIController::CollectScreens()
+{
+    uis.clear();
+    if (GameUI* hud = GameUI::Current()) uis.push_back(hud);
+    if (GameWonUI* won = GameWonUI::Current()) uis.push_back(won);
+    if (GameLostUI* lost = GameLostUI::Current()) uis.push_back(lost);
+}
+
+void UIController::OnGameStart() { ShowOnly<GameUI>(); }
+
+void UIController::OnGameEnd(GameController::EndGameResult result)
+{
+    switch (result) {
+    case GameController::EndGameResult::Lose:
+        GameSounds::Play("lose");
+        ShowOnly<GameLostUI>();
+        break;
+    case GameController::EndGameResult::Win:
+        GameSounds::Play("win");
+        // Real time: the won screen comes even while the game is slowed or frozen.
+        ObjectExtensions::TWLEWait(this, 0.5f, true, [this] { ShowOnly<GameWonUI>(); });
+        break;
+    case GameController::EndGameResult::Discard: break;
+    }
+}
+
+void UIController::OnShowSecondChance() { ShowOnly<GameLostUI>(); }
+
+void UIController::OnGameSecondChance() { ShowOnly<GameUI>(); }
+
+void UIController::OnGameRestartPressed(bool /*continueCurLap*/)
+{
+    if (GameController* game = GameController::Current()) game->Play(PlayType::Restart);
+}
+
+void UIController::OnGameEndNextPressed()
+{
+    if (GameController* game = GameController::Current()) game->Play(PlayType::Next);
+}
+
+void UIController::OnGameBackPressed()
+{
+    if (GameController* game = GameController::Current()) game->DiscardGame();
+}
+
+void UIController::OnHomePressed() { OnGameBackPressed(); }
+
+void UIController::HideAll()
+{
+    for (IUIBase* ui : uis) ui->Hide();
+}
+
+void UIController::Update()
+{
+    if (!engine::Input::BackPressed()) return;
+    GameController* game = GameController::Current();
+    if (!game) return;
+    // Back leaves whatever is on screen: an end screen takes its way on, a running level is
+    // thrown away and the level starts afresh at its title.
+    if (GameLostUI* lost = GameLostUI::Current(); lost && lost->IsShown()) {
+        if (lost->watchingAds) return;
+        if (lost->adsGroup && lost->adsGroup->ActiveSelf())
+            lost->OnNoThanksPressed();
+        else
+            lost->OnRestartPressed();
+    } else if (GameWonUI* won = GameWonUI::Current(); won && won->IsShown()) {
+        won->OnNextPressed();
+    } else if (game->gameState == GameController::State::Playing && game->activeRoot) {
+        const int levelIndex = game->activeRoot->levelIndex;
+        OnGameBackPressed();
+        game->Play(levelIndex);
+    }
+}

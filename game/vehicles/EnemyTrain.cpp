@@ -1,0 +1,5 @@
+#include "game/vehicles/EnemyTrain.h"
+
+#include "engine/reflect/Reflect.h"
+
+REFLECT_TYPE(EnemyTrain, EnemyVehicle) {}

@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/resources/TemplateRef.h"
+#include "engine/routine/Routine.h"
+#include "kit/time/TimeManager.h"
+#include "shell/config/GlobalConfig.h"
+#include "shell/config/MapTheme.h"
+
+class Car;
+class CombinedPlayPath;
+class Decor;
+class EnemyVehicle;
+class Floor;
+class Level;
+class MapPiece;
+class ReskinHolder;
+class ReskinResources;
+
+namespace engine {
+class Transform;
+}
+
+/// The root of one built level: it owns the pieces, the play path, the floor, the finish line and
+/// the convoy, and runs the convoy from stop to stop while the level plays.
+class LevelRoot : public engine::Component {
+public:
+    const char* TypeName() const override { return "LevelRoot"; }
+
+    LevelRoot();
+    ~LevelRoot() override;
+
+    engine::Ref<engine::Transform> mapPieceParent;
+    engine::Ref<engine::Transform> extraMapPieceParent;
+    engine::Ref<engine::Transform> decorParent;
+    engine::Ref<engine::Transform> carParent;
+    engine::Ref<engine::Transform> enemyParent;
+    engine::Ref<ReskinHolder> reskinHolder;
+    /// The scenery placed before the first and after the last base piece by default.
+    engine::TemplateRef<MapPiece> startAndEndExtraMap;
+    int levelIndex = 0;
+    std::shared_ptr<Level> level;
+    MapTheme mapTheme = MapTheme::City;
+    std::unique_ptr<CombinedPlayPath> combinedPlayPath;
+    /// In driving order; stop i belongs to piece i.
+    std::vector<engine::Ref<MapPiece>> mapPieces;
+    std::vector<engine::Ref<MapPiece>> extraMapPieces;
+    /// Index 0 drives first; the last is the rear car.
+    std::vector<engine::Ref<Car>> cars;
+    std::vector<engine::Ref<Decor>> decors;
+    engine::Ref<Floor> floor;
+    engine::Ref<engine::GameObject> finishLine;
+    int currentStopIndex = 0;
+    bool followingCar = false;
+    bool playing = false;
+    Corvid::TimeManager::Entry speedupEntry;
+
+    float progress() const { return CalculateCurrentProgress(); }
+    bool canMoveCar() const { return playing && !followingCar; }
+
+    void SetupLevel(int lvli, std::shared_ptr<Level> lvl);
+    void PickRandomMapTheme();
+    /// Dresses the level from the "ReskinResources" asset and the global configuration.
+    void SetupReskin();
+    /// The same from given resources, car colour mode and configured map theme.
+    void SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColorType mode, MapTheme configuredTheme);
+    void SetupDynamics();
+    void StartPlaying();
+    void StopPlaying();
+    void SwitchToStop(int stopIndex);
+    void MoveCameraToStop(bool instant);
+    void MoveCar(bool allowPreMove);
+    void FollowCar(Car* car, std::function<void()> onComplete);
+    engine::Routine DoFollowCar(engine::Ref<Car> car, std::function<void()> onComplete);
+    void OnCarCrashEnemy(Car* car, EnemyVehicle* enemy);
+    void OnCarPassStopEnd(Car* car);
+    bool AreCarsConsecutive(const Car* carBehind, const Car* carAhead) const;
+    /// How many cars directly ahead of `car` form one unbroken chain with it; the car that breaks
+    /// the chain is marked disconnected.
+    int CountConsecutiveAhead(const Car* car);
+    void OnCarReachedEnd(Car* car);
+    void OnSecondChanceReceived();
+    float CalculateCurrentProgress() const;
+    void OnBackdoorReskin();
+
+    /// The theme a level index gets: always `City` below 10, then a pick seeded by the index.
+    static MapTheme ThemeForLevel(int levelIndex);
+
+private:
+    void OnFollowComplete();
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class Car;
+class EnemyRoadBase;
+
+namespace engine {
+class GameObject;
+struct Collision;
+} // namespace engine
+
+/// Anything a crossing moves along its path: traffic and coins.
+class Obstacle : public engine::Component {
+public:
+    const char* TypeName() const override { return "Obstacle"; }
+
+    /// The crossing that moves it.
+    engine::Ref<EnemyRoadBase> road;
+    /// Along that crossing's path.
+    float distance = 0.0f;
+    bool isPoweredThrough = false;
+    bool shouldRemoveManually = false;
+
+    /// The visible model's object.
+    virtual engine::GameObject* modelObject() const = 0;
+    /// Model length in model units.
+    virtual float length() const = 0;
+    virtual void OnSpawned(EnemyRoadBase* crossingRoad);
+    virtual void OnPoweredThrough(Car* car, const engine::Collision& collision);
+
+    /// The model's length along its forward axis once its scale is applied.
+    float ActualLength() const;
+};

@@ -1,0 +1,36 @@
+#include "game/world/RoadSide.h"
+
+#include "engine/reflect/Reflect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/world/LevelRoot.h"
+#include "shell/config/GlobalConfig.h"
+
+REFLECT_VALUE_TYPE(RoadSide::TaggedSprite)
+{
+    type.Field("tag", &RoadSide::TaggedSprite::tag).Field("obj", &RoadSide::TaggedSprite::obj);
+}
+
+REFLECT_TYPE(RoadSide, engine::Component) { type.Field("sr", &RoadSide::sr).Field("sprites", &RoadSide::sprites); }
+
+void RoadSide::OnEnable()
+{
+    MapTheme theme = MapTheme::City;
+    if (const LevelRoot* root = GetComponentInParent<LevelRoot>())
+        theme = root->mapTheme;
+    else if (auto config = GlobalConfig::Instance())
+        theme = config->mapTheme;
+    engine::SpritePtr chosen;
+    for (const TaggedSprite& entry : sprites)
+        if (entry.tag == theme) {
+            chosen = entry.obj.AsSprite();
+            break;
+        }
+    ReplaceTexture(chosen);
+}
+
+void RoadSide::ReplaceTexture(const engine::SpritePtr& sprite)
+{
+    if (sr) sr->SetSprite(sprite);
+}
+
+void RoadSide::ReplaceTexture(const engine::TexturePtr&) {}

@@ -1,0 +1,230 @@
+"""The level root, floor, finish line and the configuration assets: catalogues, colours, traffic
+bands and the level book."""
+import uuid
+
+from common import (COLOR_TAGS, PALETTE, box, comp, material, mix, nested, obj, part, rbox, ref, renderer, shade,
+                    write, cylinder)
+from vehicles import PLAYER_CARS, TRAFFIC
+
+
+def level_root():
+    root = obj("LevelRoot", [
+        comp("LevelRoot", {"mapPieceParent": ref("pieces"), "extraMapPieceParent": ref("extras"),
+                           "decorParent": ref("decor"), "carParent": ref("cars"), "enemyParent": ref("enemies"),
+                           "reskinHolder": ref("holder"), "startAndEndExtraMap": "Templates/Pieces/StartEnd"}),
+        comp("ReskinHolder", ref="holder"),
+    ], [obj("MapPieces", ref="pieces"), obj("ExtraMapPieces", ref="extras"), obj("Decor", ref="decor"),
+        obj("Cars", ref="cars"), obj("Enemies", ref="enemies")])
+    write("Templates/LevelRoot", {"root": root})
+
+
+def floor():
+    root = obj("Floor", [
+        renderer(box((1, 0.56, 1)), material(mix(PALETTE["Green"], "#FFFFFF", 0.4)), shadows=False),
+        comp("BoxCollider", {"Size": [1, 0.56, 1]}, ref="bc"),
+        comp("Floor", {"mr": ref("floor"), "bc": ref("bc"), "yOffset": -0.3, "padding": [9, 9]}),
+        comp("ReskinBase", {"guid": "floor"}),
+    ], ref="floor")
+    write("Templates/Floor", {"root": root})
+
+
+def finish_line():
+    tiles = []
+    for row in range(2):
+        for col in range(8):
+            dark = (row + col) % 2 == 0
+            tiles.append(part("Tile%d_%d" % (row, col), box((0.21, 0.012, 0.21)), "#2C2F36" if dark else "#F5F5F0",
+                              pos=(-0.735 + col * 0.21, 0.008, -0.105 + row * 0.21), shadows=False))
+    banner = []
+    for row in range(2):
+        for col in range(12):
+            dark = (row + col) % 2 == 0
+            banner.append(part("Flag%d_%d" % (row, col), box((0.2, 0.2, 0.04)), "#2C2F36" if dark else "#F5F5F0",
+                               pos=(-1.1 + col * 0.2, 1.75 + row * 0.2, 0)))
+    root = obj("FinishLine", children=[
+        obj("Checks", children=tiles),
+        part("PoleL", cylinder(0.06, 2.1, 10), "#E8343B", pos=(-1.35, 1.05, 0)),
+        part("PoleR", cylinder(0.06, 2.1, 10), "#E8343B", pos=(1.35, 1.05, 0)),
+        obj("Banner", children=banner),
+        obj("Confetti", [comp("ParticleSystem", {
+            "PlayOnAwake": False, "Emitting": False, "EmissionRate": 60, "StartLifetime": 1.6, "StartSpeed": 5,
+            "StartSize": 0.12, "StartColor": "#FF62A8", "EndColor": "#FFCF2E", "ConeAngle": 35,
+            "GravityModifier": 0.35, "MaxParticles": 120, "Sprite": {"kind": "RoundedRect", "size": 32}})],
+            pos=(0, 0.2, 0), rot=(-90, 0, 0)),
+    ])
+    write("Templates/FinishLine", {"root": root})
+
+
+def scenery_palette(kind, tag):
+    base = PALETTE[tag]
+    if kind == "floor":
+        return mix(base, "#FFFFFF", 0.42)
+    if kind == "zone":
+        return mix(base, "#FFFFFF", 0.18)
+    return shade(base, 0.92)
+
+
+TRAFFIC_COLORS = {
+    "Mini": COLOR_TAGS, "Bus": ["Yellow", "Orange", "Red", "Blue2", "Green2", "White", "Yellow2", "Red2"],
+    "Truck": ["Red", "Blue", "Green", "Orange", "White", "Black", "Purple", "Yellow"],
+    "Lorry": ["Green", "Blue", "Red", "Orange", "Black2", "White2", "Purple2"],
+    "Patrol": ["Black", "Blue", "White", "Black2", "Blue2"],
+    "IceCream": ["Pink2", "Blue2", "Yellow2", "White", "Purple2", "Green2"],
+}
+
+MANUAL_COMBOS = [  # floor, zone1, tree1, zone2, tree2
+    ("Green", "Green2", "Green", "Yellow", "Orange"),
+    ("Yellow", "Green", "Green", "Orange", "Red"),
+    ("Purple", "Pink", "Pink2", "Blue2", "Blue"),
+    ("Blue", "Blue2", "Green", "White", "Pink"),
+    ("Pink", "Pink2", "Purple", "Yellow", "Orange"),
+    ("Orange", "Yellow", "Green2", "Red", "Red2"),
+    ("Green2", "Green", "Green", "Yellow2", "Orange2"),
+    ("White", "Blue2", "Green", "Pink2", "Pink"),
+    ("Blue2", "Green2", "Green", "Yellow", "Orange"),
+    ("Yellow2", "Green2", "Green", "Pink", "Red"),
+    ("Purple2", "Purple", "Pink", "Blue2", "Blue"),
+    ("Pink2", "White", "Pink", "Yellow2", "Green2"),
+    ("Orange2", "Yellow", "Green2", "Pink2", "Purple"),
+    ("Blue", "Green", "Green2", "Yellow2", "Orange"),
+]
+
+
+def reskin():
+    items = []
+
+    def item(name, prefab, kind, entries):
+        write("Reskin/" + name, {"type": "ReskinItem", "fields": {"prefab": prefab, "type": kind, "entries": [
+            {"tag": tag, "obj": {"material": color}} for tag, color in entries]}})
+        items.append("Reskin/" + name)
+        return "Reskin/" + name
+
+    for name in PLAYER_CARS:
+        item("Cars/" + name, "Templates/Cars/" + name, "Car",
+             [(t, material(PALETTE[t], gloss=0.55)) for t in COLOR_TAGS])
+    for name in TRAFFIC:
+        item("Traffic/" + name, "Templates/Traffic/" + name, "Enemy",
+             [(t, material(PALETTE[t], gloss=0.45)) for t in TRAFFIC_COLORS[name]])
+    links = {}
+    for key, prefab, kind in (("floorItem", "Templates/Floor", "floor"), ("zone1Item", "Templates/Decor/Zone1", "zone"),
+                              ("tree1Item", "Templates/Decor/Tree1", "tree"),
+                              ("zone2Item", "Templates/Decor/Zone2", "zone"),
+                              ("tree2Item", "Templates/Decor/Tree2", "tree")):
+        links[key] = item("Scenery/" + prefab.split("/")[-1], prefab, "Decor",
+                          [(t, material(scenery_palette(kind, t))) for t in COLOR_TAGS])
+    write("ReskinResources", {"type": "ReskinResources", "fields": {
+        "reskinItems": items,
+        "combos": [{"items": [links["zone1Item"], links["tree1Item"]]},
+                   {"items": [links["zone2Item"], links["tree2Item"]]}],
+        "manualCombos": [{"floorColor": f, "zone1Color": z1, "tree1Color": t1, "zone2Color": z2, "tree2Color": t2}
+                         for f, z1, t1, z2, t2 in MANUAL_COMBOS],
+        "manualComboLink": links}})
+
+
+# Traffic bands: speed range, gap weights (0 to 3 extra car lengths), train speed and interval.
+BANDS = {
+    "Band1": ((3.2, 4.0), [0.05, 0.25, 0.35, 0.35], 22, (6.0, 9.0)),
+    "Band2": ((3.6, 4.6), [0.1, 0.3, 0.3, 0.3], 24, (5.5, 8.5)),
+    "Band3": ((4.2, 5.2), [0.15, 0.3, 0.3, 0.25], 26, (5.0, 8.0)),
+    "Band4": ((4.8, 6.0), [0.2, 0.3, 0.3, 0.2], 28, (4.5, 7.5)),
+    "Band5": ((5.2, 6.6), [0.25, 0.3, 0.25, 0.2], 30, (4.5, 7.0)),
+    "Band6": ((5.8, 7.2), [0.3, 0.3, 0.25, 0.15], 32, (4.0, 7.0)),
+    "Band7": ((6.3, 7.8), [0.3, 0.3, 0.25, 0.15], 34, (4.0, 6.5)),
+    "Breather": ((4.4, 5.4), [0.1, 0.3, 0.3, 0.3], 26, (5.5, 8.0)),
+}
+
+
+def spawn_configs():
+    for name, (speed, entries, train_speed, interval) in BANDS.items():
+        write("Configs/Spawn/" + name, {"type": "SpawnConfig", "fields": {
+            "speed": {"a": speed[0], "b": speed[1]}, "distance": {"entries": entries}, "trainSpeed": train_speed,
+            "trainInterval": {"a": interval[0], "b": interval[1]}}})
+
+
+# The first levels teach one idea each; later ones mix crossings and grow the convoy.
+FIXED_LEVELS = [
+    (3, "Band1", ["Cross1", "Cross1Left"]),
+    (3, "Band1", ["Cross1", "Cross2"]),
+    (4, "Band1", ["Cross1Left", "Train", "Cross1"]),
+    (4, "Band2", ["Cross2", "Cross1", "Cross2"]),
+    (4, "Band2", ["Cross1", "CurveRight", "Train"]),
+    (5, "Band2", ["Cross2", "Cross3", "Cross1Left"]),
+    (5, "Band2", ["Train", "Cross2", "CurveLeft", "Cross1"]),
+    (5, "Band2", ["Cross3", "FastLane", "Cross2"]),
+    (5, "Band2", ["Cross2", "RoadRail", "Cross1", "Cross2"]),
+    (6, "Band3", ["Cross1", "Diagonal", "Cross3", "Train"]),
+]
+MIX = {
+    "Band3": ["Cross2", "Cross3", "Train", "CurveLeft", "CurveRight", "Cross1", "FastLane", "Diagonal"],
+    "Band4": ["Cross3", "Cross2", "Train2", "RoadRail", "Cross4", "CurveRight", "FastLane", "Diagonal"],
+    "Band5": ["Cross4", "Cross3", "Train2", "RoadRail", "Diagonal", "CurveLeft", "FastLane", "Cross2"],
+    "Band6": ["Cross4", "Train2", "RoadRail", "Cross3", "Diagonal", "CurveRight", "FastLane", "Cross4"],
+    "Band7": ["Cross4", "RoadRail", "Train2", "Cross4", "Cross3", "Diagonal", "CurveLeft", "FastLane"],
+    "Breather": ["Cross1", "Cross2", "Train", "CurveLeft", "CurveRight", "Cross1Left"],
+}
+EXTRAS = ["ExtraPark", "ExtraTown"]
+
+
+def ramp(index):
+    """Convoy size, band and piece count for level index >= 10, with a breather every seventh level."""
+    if index % 7 == 6:
+        return 5, "Breather", 3
+    band = "Band3" if index < 18 else "Band4" if index < 30 else "Band5" if index < 42 else \
+        "Band6" if index < 52 else "Band7"
+    cars = min(8, 5 + (index - 10) // 8)
+    pieces = min(7, 4 + (index - 10) // 12)
+    return cars, band, pieces
+
+
+def levels():
+    names = []
+    for i in range(60):
+        if i < len(FIXED_LEVELS):
+            cars, band, pieces = FIXED_LEVELS[i]
+        else:
+            cars, band, count = ramp(i)
+            pool = MIX[band]
+            # A fixed walk over the band's pool: neighbours differ and the walk varies by level.
+            step = 3 if len(pool) % 3 else 5
+            pieces = [pool[(i * 7 + k * step) % len(pool)] for k in range(count)]
+        extras = []
+        if i >= 4 and i % 3 == 1:
+            extras.append({"mpID": EXTRAS[i % 2], "extraPieceData": {"isValid": True, "connectIndex": 0,
+                                                                       "connectEndIndex": -2}})
+        if i >= 4 and i % 4 == 2:
+            extras.append({"mpID": EXTRAS[(i + 1) % 2], "extraPieceData": {
+                "isValid": True, "connectIndex": len(pieces) - 1, "connectEndIndex": -1}})
+        name = "Levels/Level%02d" % (i + 1)
+        write(name, {"type": "Level", "fields": {
+            "guid": str(uuid.uuid5(uuid.NAMESPACE_URL, "lanedash-level-%d" % (i + 1))), "carCount": cars,
+            "coinInterval": 3.0 if i < 20 else 4.0, "spawnConfig": "Configs/Spawn/" + band,
+            "mapPieces": [{"mpID": p, "extraPieceData": {"isValid": False, "connectIndex": 0, "connectEndIndex": 0}}
+                          for p in pieces],
+            "extraMapPieces": extras}})
+        names.append(name)
+    write("GameBook", {"type": "GameBook", "fields": {"levels": names}})
+
+
+def catalogues(piece_ids):
+    write("MapResources", {"type": "MapResources", "fields": {
+        "mapPieces": ["Templates/Pieces/" + p for p in piece_ids + ["StartEnd", "ExtraPark", "ExtraTown"]]}})
+    write("PrefabResources", {"type": "PrefabResources", "fields": {
+        "levelRootPrefab": "Templates/LevelRoot", "floorPrefab": "Templates/Floor",
+        "scoreVisualPrefab": None, "scoreVisualOnUIPrefab": "Templates/UI/ScorePopup",
+        "coinPrefab": "Templates/Coin", "coinFXPrefab": "Templates/CoinFX", "finishLinePrefab": "Templates/FinishLine",
+        "emojiBubblePrefab": "Templates/UI/EmojiBubble"}})
+    write("CarResources", {"type": "CarResources", "fields": {
+        "cars": ["Templates/Cars/" + c for c in PLAYER_CARS], "enemyCars": ["Templates/Traffic/" + c for c in TRAFFIC],
+        "train": "Templates/Traffic/Train"}})
+    write("CarPhysxConfig", {"type": "CarPhysxConfig", "fields": {
+        "baseForce": 30, "pressForce": 50, "stickToRoad": 3, "crashImpulse": 4, "flipSensitivity": 0.75}})
+
+
+def make_all(piece_ids):
+    level_root()
+    floor()
+    finish_line()
+    reskin()
+    spawn_configs()
+    levels()
+    catalogues(piece_ids)

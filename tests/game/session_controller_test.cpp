@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ads/Mediation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/session/GameBook.h"
+#include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
+#include "game/ui/GameLostUI.h"
+#include "game/ui/UIController.h"
+#include "game/vehicles/Car.h"
+#include "game/world/LevelRoot.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A controller over a hand-built level root: a convoy of bare cars, no pieces and no path, so each
+// test sets the convoy's state the controller reads.
+class ControllerTest : public testsupport::EngineTest {
+protected:
+    ControllerTest()
+    {
+        GameBook::SetBook(std::make_shared<GameBook>()); // the first start finds nothing to build
+        controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        Frames(1); // its first start, over before the test sets the run up
+    }
+    ~ControllerTest() override { GameBook::SetBook(nullptr); }
+
+    LevelRoot* MakeRoot(int levelIndex, int carCount)
+    {
+        LevelRoot* root = engine::GameObject::Create("LevelRoot")->AddComponent<LevelRoot>();
+        root->levelIndex = levelIndex;
+        for (int i = 0; i < carCount; ++i) {
+            engine::GameObject* object = engine::GameObject::Create("Car" + std::to_string(i));
+            object->GetTransform()->SetParent(root->GetTransform());
+            Car* car = object->AddComponent<Car>();
+            car->levelRoot = root;
+            car->SetCarIndex(i);
+            root->cars.emplace_back(car);
+        }
+        controller->activeRoot = root;
+        controller->gameState = GameController::State::Playing;
+        return root;
+    }
+
+    GameController* controller = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControllerTest, PlayTypeResolvesToALevelIndex)
+{
+    struct Case {
+        int finished;
+        int rootLevel; // −2: no root
+        PlayType type;
+        int expected;
+    };
+    const Case cases[] = {
+        {-1, -2, PlayType::Latest, 0},       {-1, -2, PlayType::Next, 0},
+        {-1, -2, PlayType::Restart, -1},     {-1, -2, PlayType::RestartInPlace, -1},
+        {4, -2, PlayType::Next, 5},          {4, -2, PlayType::Restart, 4},
+        {4, 2, PlayType::Latest, 5},         {4, 2, PlayType::Next, 3},
+        {4, 2, PlayType::Restart, 2},        {4, 2, PlayType::RestartInPlace, 2},
+        {4, 2, static_cast<PlayType>(9), 0},
+    };
+    for (const Case& c : cases) {
+        GamePrefs::SetLastFinishedLevel(c.finished);
+        if (c.rootLevel == -2)
+            controller->activeRoot.Reset();
+        else
+            MakeRoot(c.rootLevel, 0);
+        EXPECT_EQ(controller->LevelIndexFor(c.type), c.expected)
+            << "finished " << c.finished << ", root " << c.rootLevel << ", type " << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(ControllerTest, AMissingLevelLeavesTheRunAsItWas)
+{
+    LevelRoot* root = MakeRoot(3, 1);
+    controller->Play(7);
+    EXPECT_EQ(controller->gameState, GameController::State::Init);
+    EXPECT_EQ(controller->activeRoot.Get(), root);
+    EXPECT_TRUE(LogSink().Contains("LEVEL IS NULL. Skipping..."));
+}
+
+TEST_F(ControllerTest, TheFirstLevelNeverFillsTheMeterAndOthersFillItUpToTheCost)
+{
+    struct Case {
+        int level;
+        int stored;
+        int added;
+        int expected;
+    };
+    const Case cases[] = {{0, 0, 4, 0}, {0, 2, 1, 2}, {1, 0, 4, 4}, {1, 3, 2, 4}, {5, 1, 2, 3}};
+    for (const Case& c : cases) {
+        MakeRoot(c.level, 1);
+        GamePrefs::SetPowerupCounted(c.stored);
+        controller->AddPowerup(c.added);
+        EXPECT_EQ(GamePrefs::PowerupCounted(), c.expected) << "level " << c.level << ", +" << c.added;
+    }
+}
+
+TEST_F(ControllerTest, ChainsFillTheMeterAPairMost)
+{
+    struct Case {
+        int consecutive;
+        int gained;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 1}, Case{4, 1}}) {
+        LevelRoot* root = MakeRoot(2, 5);
+        GamePrefs::SetPowerupCounted(0);
+        controller->OnCarPassStopEnd(root->cars[c.consecutive].Get(), c.consecutive);
+        EXPECT_EQ(GamePrefs::PowerupCounted(), c.gained) << "consecutive " << c.consecutive;
+    }
+}
+
+TEST_F(ControllerTest, PassesAndNearMissesGiveNoMeterDuringAGuidedRunOrAfterACrash)
+{
+    for (int situation = 0; situation < 3; ++situation) {
+        LevelRoot* root = MakeRoot(2, 4);
+        GamePrefs::SetPowerupCounted(0);
+        controller->powerupActive = situation == 0;
+        root->cars[1]->isCrashed = situation == 1;
+        if (situation == 2) controller->gameState = GameController::State::Ended;
+        controller->OnCarPassStopEnd(root->cars[3].Get(), 3);
+        controller->OnCarNearMissAcquired(root->cars[0].Get());
+        EXPECT_EQ(GamePrefs::PowerupCounted(), 0) << "situation " << situation;
+    }
+    controller->powerupActive = false;
+    LevelRoot* root = MakeRoot(2, 4);
+    controller->OnCarNearMissAcquired(root->cars[0].Get());
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 1);
+}
+
+TEST_F(ControllerTest, EventsOfAnotherRootAreIgnored)
+{
+    LevelRoot* old = MakeRoot(2, 3);
+    MakeRoot(2, 3);
+    GamePrefs::SetPowerupCounted(0);
+    controller->OnCarPassStopEnd(old->cars[2].Get(), 2);
+    controller->OnCarNearMissAcquired(old->cars[0].Get());
+    controller->OnCarsCleared(old);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+    EXPECT_EQ(controller->gameState, GameController::State::Playing);
+}
+
+TEST_F(ControllerTest, ATapWaitsForTheConvoyToReachTheFirstStopWhileAHoldGoesToTheRoot)
+{
+    LevelRoot* root = MakeRoot(0, 2);
+    root->playing = true;
+    Car* front = root->cars[0].Get();
+    front->moving = true; // still rolling up to the first stop
+    controller->OnTap({});
+    EXPECT_EQ(front->stopIndex, 0);
+    controller->OnHold({}); // passed on, but the root sends only a car standing at the line
+    EXPECT_EQ(front->stopIndex, 0);
+
+    front->moving = false;
+    front->isAtStop = true;
+    controller->powerupActive = true;
+    controller->OnTap({});
+    controller->OnHold({});
+    EXPECT_EQ(front->stopIndex, 0);
+    controller->powerupActive = false;
+    controller->OnTap({});
+    EXPECT_EQ(front->stopIndex, 1);
+}
+
+TEST_F(ControllerTest, WithoutALostScreenACrashLosesAtOnce)
+{
+    MakeRoot(3, 2);
+    GamePrefs::SetPowerupCounted(3);
+    controller->PossibleLoseGame(GameController::LoseType::CrashEnemy);
+    EXPECT_EQ(controller->gameState, GameController::State::Ended);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+    EXPECT_TRUE(LogSink().Contains("LOST"));
+}
+
+class SecondChanceTest : public ControllerTest {
+protected:
+    SecondChanceTest()
+    {
+        // The UI controller wakes before the lost screen exists, so the offer stays up untouched.
+        engine::GameObject::Create("UI")->AddComponent<UIController>();
+        lost = engine::GameObject::Create("Lost")->AddComponent<GameLostUI>();
+        root = MakeRoot(3, 3);
+        GamePrefs::SetPowerupCounted(3);
+        root->cars[1]->isCrashed = true;
+        controller->PossibleLoseGame(GameController::LoseType::CrashEnemy);
+    }
+    GameLostUI* lost = nullptr;
+    LevelRoot* root = nullptr;
+};
+
+TEST_F(SecondChanceTest, TheOfferEmptiesTheMeterAndTheVideoRestoresIt)
+{
+    EXPECT_EQ(controller->gameState, GameController::State::Playing);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+    EXPECT_EQ(controller->cachedPowerupCount, 3);
+    ASSERT_TRUE(lost->onSkipAds);
+
+    controller->OnSecondChanceAdsWatched();
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 3);
+    EXPECT_TRUE(controller->usedSecondChance);
+    EXPECT_EQ(controller->gameState, GameController::State::Playing);
+
+    // The chance is spent: the next crash ends the run with no offer.
+    lost->onSkipAds = nullptr;
+    controller->PossibleLoseGame(GameController::LoseType::CrashEnemy);
+    EXPECT_FALSE(lost->onSkipAds);
+    EXPECT_EQ(controller->gameState, GameController::State::Ended);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+}
+
+TEST_F(SecondChanceTest, DecliningLosesTheRunAndTheMeter)
+{
+    lost->onSkipAds();
+    EXPECT_EQ(controller->gameState, GameController::State::Ended);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+    EXPECT_FALSE(controller->usedSecondChance);
+    EXPECT_TRUE(LogSink().Contains("LOST"));
+}
+
+class GuidedRunTest : public ControllerTest {
+protected:
+    GuidedRunTest()
+    {
+        root = MakeRoot(6, 3);
+        root->playing = true;
+        for (const auto& car : root->cars) car->isAtStop = true;
+        GamePrefs::SetPowerupCounted(controller->powerupRequire);
+    }
+    // The rear car has crossed and stands at the next stop.
+    void ParkRearCar()
+    {
+        Car* rear = root->cars.back().Get();
+        rear->passedStopEnd = true;
+        rear->moving = false;
+        Frames(2);
+    }
+    LevelRoot* root = nullptr;
+};
+
+TEST_F(GuidedRunTest, SendsEveryWaitingCarAndEndsWhenTheRearCarIsParked)
+{
+    GamePrefs::SetPowerupCounted(controller->powerupRequire - 1);
+    EXPECT_FALSE(controller->OnActivatePowerup()); // the meter is not full
+    GamePrefs::SetPowerupCounted(controller->powerupRequire);
+    ASSERT_TRUE(controller->OnActivatePowerup());
+    EXPECT_FALSE(controller->OnActivatePowerup()); // one at a time
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+    for (const auto& car : root->cars) EXPECT_EQ(car->stopIndex, 1) << car->carIndex;
+    controller->OnTap({}); // taps wait for the guided run
+    EXPECT_TRUE(controller->powerupActive);
+    ParkRearCar();
+    EXPECT_FALSE(controller->powerupActive);
+}
+
+TEST_F(GuidedRunTest, WinningDuringItKeepsItOnUntilTheNextLevel)
+{
+    GamePrefs::SetLastFinishedLevel(8);
+    int wins = Mediation::InterstitialLevelWonCount;
+    ASSERT_TRUE(controller->OnActivatePowerup());
+    controller->OnCarsCleared(root);
+    controller->WinGame(); // a second request after the end is ignored
+    ParkRearCar();
+    EXPECT_EQ(controller->gameState, GameController::State::Ended);
+    EXPECT_TRUE(controller->powerupActive);
+    EXPECT_EQ(GamePrefs::LastFinishedLevel(), 8); // the highest level won stays
+    EXPECT_EQ(Mediation::InterstitialLevelWonCount, wins + 1);
+    EXPECT_TRUE(LogSink().Contains("WON"));
+}
+
+TEST_F(ControllerTest, DiscardDuringPlayDestroysTheRootFirst)
+{
+    engine::Ref<LevelRoot> root = MakeRoot(2, 2);
+    root->playing = true;
+    controller->DiscardGame();
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(controller->activeRoot);
+    EXPECT_EQ(controller->gameState, GameController::State::None);
+    controller->DiscardGame(); // nothing left to discard
+    EXPECT_EQ(controller->gameState, GameController::State::None);
+}
+
+TEST_F(ControllerTest, TheSessionSeedIsMadeOnceAsAGuid)
+{
+    GameController::SessionSeed.clear();
+    engine::GameObject::Create("Second")->AddComponent<GameController>();
+    const std::string seed = GameController::SessionSeed;
+    EXPECT_EQ(seed.size(), 36u);
+    engine::GameObject::Create("Third")->AddComponent<GameController>();
+    EXPECT_EQ(GameController::SessionSeed, seed);
+}

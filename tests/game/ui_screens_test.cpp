@@ -1,0 +1,214 @@
+// The UI controller and the end screens, built from the game's own templates, over a scripted ad
+// network.
+#include <gtest/gtest.h>
+
+#include "ads/InterstitialTrigger.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/session/GameController.h"
+#include "game/ui/GameLostUI.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GameWonUI.h"
+#include "game/ui/UIController.h"
+#include "game/vehicles/Car.h"
+#include "game/world/CombinedPlayPath.h"
+#include "game/world/LevelRoot.h"
+#include "tests/game/UiTestSupport.h"
+#include "tests/services/AdsTestSupport.h"
+
+namespace {
+
+using Result = GameController::EndGameResult;
+
+class ScreensTest : public adstest::AdsTest {
+protected:
+    ScreensTest()
+    {
+        ads = &StartScripted();
+        game = uitest::Dormant<GameController>("GameController");
+        game->gameState = GameController::State::Playing;
+        root = uitest::Dormant<LevelRoot>("LevelRoot");
+        root->levelIndex = 2;
+        game->activeRoot = root;
+
+        auto* canvas = engine::RectTransform::Create("UI");
+        canvas->GetGameObject()->AddComponent<engine::Canvas>();
+        hud = engine::Instantiate("Templates/UI/HUD", canvas->GetTransform())->GetComponent<GameUI>();
+        won = engine::Instantiate("Templates/UI/WonScreen", canvas->GetTransform())->GetComponent<GameWonUI>();
+        lost = engine::Instantiate("Templates/UI/LostScreen", canvas->GetTransform())->GetComponent<GameLostUI>();
+        won->GetGameObject()->SetActive(false);
+        lost->GetGameObject()->SetActive(false);
+        ui = canvas->GetGameObject()->AddComponent<UIController>();
+        Frames(1);
+    }
+
+    /// The screens shown, in the controller's order (HUD, won, lost).
+    std::vector<bool> Shown() const { return {hud->IsShown(), won->IsShown(), lost->IsShown()}; }
+
+    /// The lost screen opened by a crash with the chance on offer; counts the game's lose steps.
+    void OfferSecondChance()
+    {
+        lost->SetOnSkipAds([this] { ++loseSteps; });
+        ui->OnShowSecondChance();
+    }
+
+    bool AdsGroupShown() const { return lost->adsGroup->ActiveSelf(); }
+
+    adstest::ScriptedMediation* ads = nullptr;
+    GameController* game = nullptr;
+    LevelRoot* root = nullptr;
+    GameUI* hud = nullptr;
+    GameWonUI* won = nullptr;
+    GameLostUI* lost = nullptr;
+    UIController* ui = nullptr;
+    int loseSteps = 0;
+};
+
+TEST_F(ScreensTest, ExactlyOneScreenFollowsTheRun)
+{
+    ASSERT_EQ(ui->uis.size(), 3u);
+    EXPECT_EQ(ui->uis[0], hud);
+    EXPECT_EQ(ui->uis[1], won);
+    EXPECT_EQ(ui->uis[2], lost);
+
+    ui->OnGameStart();
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    ui->OnGameEnd(Result::Lose);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
+    ui->OnGameSecondChance();
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    ui->OnGameEnd(Result::Discard);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false})) << "a discarded run changes no screen";
+    ui->HideAll();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(ScreensTest, WonScreenComesHalfASecondOfRealTimeAfterTheWinEvenWhenFrozen)
+{
+    ui->OnGameStart();
+    game->score = 321;
+    engine::Time::SetTimeScale(0.0f);
+    ui->OnGameEnd(Result::Win);
+    Seconds(0.45);
+    EXPECT_TRUE(hud->IsShown());
+    Seconds(0.1);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
+    engine::Time::SetTimeScale(1.0f);
+
+    EXPECT_EQ(won->levelTitle->text()->GetText(), "LEVEL 3");
+    EXPECT_EQ(won->scoreDisplay->score(), 321);
+    EXPECT_EQ(won->coinAdd->text()->GetText(), "+500");
+    EXPECT_FLOAT_EQ(won->levelBar->progress(), 1.0f);
+}
+
+TEST_F(ScreensTest, OfferCountsDownInRealTimeAndLapsesIntoTheLoseStep)
+{
+    ads->rewardedReady = true;
+    engine::Time::SetTimeScale(0.0f); // the crash froze the game: the offer still runs out
+    OfferSecondChance();
+    ASSERT_TRUE(lost->IsShown());
+    EXPECT_TRUE(AdsGroupShown());
+    EXPECT_FALSE(lost->noAdsGroup->ActiveSelf());
+
+    std::vector<std::string> seen;
+    bool noThanksAt3 = false;
+    for (int frame = 0; frame < 6 * 60 && loseSteps == 0; ++frame) {
+        const std::string value = lost->timerValue->GetText();
+        if (seen.empty() || seen.back() != value) {
+            seen.push_back(value);
+            if (value == "3") noThanksAt3 = lost->noThanks->GetGameObject()->ActiveSelf();
+            if (value == "4") {
+                EXPECT_FALSE(lost->noThanks->GetGameObject()->ActiveSelf());
+            }
+        }
+        Frames(1);
+    }
+    engine::Time::SetTimeScale(1.0f);
+    if (seen.back() != lost->timerValue->GetText()) seen.push_back(lost->timerValue->GetText());
+    EXPECT_EQ(seen, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+    EXPECT_TRUE(noThanksAt3) << "no-thanks shows once two seconds have passed";
+    EXPECT_FLOAT_EQ(lost->timer->FillAmount(), 0.0f);
+    EXPECT_EQ(loseSteps, 1);
+    EXPECT_FALSE(AdsGroupShown());
+    EXPECT_TRUE(lost->noAdsGroup->ActiveSelf());
+}
+
+TEST_F(ScreensTest, ACompletedVideoContinuesTheRunOnceDismissed)
+{
+    ads->rewardedReady = true;
+    OfferSecondChance();
+    Seconds(1.0);
+    lost->OnAdsPressed();
+    lost->OnAdsPressed(); // a second press while the video plays is ignored
+    EXPECT_EQ(ads->rewardedShows, 1);
+    Seconds(6.0);
+    EXPECT_TRUE(lost->IsShown()) << "the countdown stopped while the video plays";
+    EXPECT_EQ(loseSteps, 0);
+
+    ads->OnRewardedAdReceivedReward("", Mediation::Reward("Continue", 1));
+    Drain();
+    EXPECT_FALSE(game->usedSecondChance) << "the reward waits for the ad to close";
+    ads->OnRewardedAdDismissed("");
+    Drain();
+    EXPECT_TRUE(game->usedSecondChance);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(loseSteps, 0);
+}
+
+TEST_F(ScreensTest, AVideoClosedEarlyLosesTheRun)
+{
+    ads->rewardedReady = true;
+    OfferSecondChance();
+    lost->OnAdsPressed();
+    ads->OnRewardedAdDismissed("");
+    Drain();
+    EXPECT_EQ(loseSteps, 1);
+    EXPECT_TRUE(lost->noAdsGroup->ActiveSelf());
+    EXPECT_FALSE(game->usedSecondChance);
+}
+
+TEST_F(ScreensTest, NoOfferWithoutAVideoOrOnceTheChanceIsUsed)
+{
+    struct Case {
+        bool videoReady;
+        bool usedSecondChance;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, true}}) {
+        ads->rewardedReady = c.videoReady;
+        game->usedSecondChance = c.usedSecondChance;
+        loseSteps = 0;
+        lost->GetGameObject()->SetActive(false);
+        OfferSecondChance();
+        EXPECT_TRUE(lost->IsShown());
+        EXPECT_EQ(loseSteps, 1) << "the lose step runs at once";
+        EXPECT_FALSE(AdsGroupShown());
+        EXPECT_TRUE(lost->noAdsGroup->ActiveSelf());
+        EXPECT_FALSE(lost->timerRoutine.IsRunning());
+    }
+}
+
+TEST_F(ScreensTest, ProgressShowsAsAPercentageThatNeverReaches100)
+{
+    auto* car = uitest::Dormant<Car>("Car");
+    root->cars = {car};
+    root->combinedPlayPath = std::make_unique<CombinedPlayPath>(std::vector<engine::Ref<MapPiece>>{});
+    root->combinedPlayPath->stopPoints.emplace_back();
+    root->combinedPlayPath->stopPoints.back().endInterp.distance = 1000.0f;
+    struct Case {
+        float progress;
+        const char* shown;
+    };
+    for (const Case c : {Case{0.995f, "99% COMPLETED"}, Case{0.4f, "40% COMPLETED"}, Case{0.123f, "13% COMPLETED"},
+                         Case{1.0f, "99% COMPLETED"}, Case{0.0f, "0% COMPLETED"}}) {
+        car->roadDistance = c.progress * 1000.0f;
+        lost->GetGameObject()->SetActive(false);
+        ui->OnGameEnd(Result::Lose);
+        EXPECT_EQ(lost->progressTitle->text()->GetText(), c.shown) << c.progress;
+    }
+}
+
+} // namespace

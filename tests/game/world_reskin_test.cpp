@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Template.h"
+#include "game/session/GameController.h"
+#include "game/world/Floor.h"
+#include "game/world/LevelRoot.h"
+#include "game/world/ReskinBase.h"
+#include "game/world/ReskinHolder.h"
+#include "game/world/ReskinResources.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Color = ReskinItem::ColorTag;
+using Mode = GlobalConfig::MyCarColorType;
+
+std::vector<Color> AllColors()
+{
+    std::vector<Color> all;
+    for (int i = 0; i < 18; ++i) all.push_back(static_cast<Color>(i));
+    return all;
+}
+
+std::vector<Color> Names(const std::vector<const ReskinItem::Entry*>& entries)
+{
+    std::vector<Color> tags;
+    for (const auto* entry : entries) tags.push_back(entry->tag);
+    return tags;
+}
+
+TEST(ReskinColors, SimilarColorsShareAWordOfAGroup)
+{
+    const struct {
+        std::vector<Color> input;
+        std::vector<Color> similar;
+    } cases[] = {
+        {{Color::Blue}, {Color::Black, Color::Blue, Color::Black2, Color::Blue2}},
+        {{Color::Black}, {Color::Black, Color::Green, Color::Blue, Color::Black2, Color::Green2, Color::Blue2}},
+        {{Color::Pink2}, {Color::Red, Color::Purple, Color::Pink, Color::Red2, Color::Purple2, Color::Pink2}},
+        {{Color::Orange}, {Color::Yellow, Color::Orange, Color::Yellow2, Color::Orange2}},
+        {{Color::White}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.empty() ? "none" : ReskinItem::ColorName(c.input.front()));
+        EXPECT_EQ(ReskinItem::GetSimilarColors(c.input), c.similar);
+    }
+}
+
+/// Player cars, traffic and a floor, each with a material per colour named after the colour, a
+/// scenery combination per floor colour, and a level root with a floor to dress.
+class Reskin : public testsupport::EngineTest {
+protected:
+    Reskin()
+    {
+        car = Item("car", ReskinItem::Type::Car, {Color::Blue});
+        enemy = Item("enemy", ReskinItem::Type::Enemy, AllColors());
+        floorItem = Item("floor", ReskinItem::Type::Decor, AllColors());
+        resources.reskinItems = {car, enemy, floorItem};
+        resources.manualComboLink.floorItem = floorItem;
+        for (Color c : AllColors()) {
+            ReskinResources::ManualCombo combo;
+            combo.floorColor = c;
+            resources.manualCombos.push_back(combo);
+        }
+
+        engine::GameObject* rootObject = engine::GameObject::Create("LevelRoot");
+        root = rootObject->AddComponent<LevelRoot>();
+        holder = rootObject->AddComponent<ReskinHolder>();
+        root->reskinHolder = holder;
+        floor = Dressable("Floor", "floor", rootObject->GetTransform());
+    }
+
+    std::shared_ptr<ReskinItem> Item(const std::string& guid, ReskinItem::Type type, const std::vector<Color>& colors)
+    {
+        nlohmann::json document = {
+            {"root", {{"name", guid}, {"components", {{{"type", "ReskinBase"}, {"fields", {{"guid", guid}}}}}}}}};
+        auto item = std::make_shared<ReskinItem>();
+        item->prefab = engine::TemplateRef<ReskinBase>(engine::Template::Read("Test/" + guid, document, false, {}));
+        item->type = type;
+        for (Color c : colors) {
+            auto material = engine::Material::Create();
+            material->SetName(ReskinItem::ColorName(c));
+            item->entries.emplace_back(c, material);
+        }
+        return item;
+    }
+
+    Floor* Dressable(const std::string& name, const std::string& guid, engine::Transform* parent)
+    {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->GetTransform()->SetParent(parent, false);
+        object->AddComponent<ReskinBase>()->guid = guid;
+        auto* f = object->AddComponent<Floor>();
+        f->mr = object->AddComponent<engine::MeshRenderer>();
+        return f;
+    }
+
+    static std::string Worn(const Floor* f) { return f->mr->SharedMaterial() ? f->mr->SharedMaterial()->Name() : ""; }
+
+    /// The colours traffic may wear, by material name.
+    std::vector<std::string> TrafficColors() const
+    {
+        std::vector<std::string> names;
+        for (const auto& m : holder->enemyCarMaterials.at("enemy")) names.push_back(m->Name());
+        return names;
+    }
+
+    /// Floor colours seen over several builds of the level.
+    std::set<std::string> FloorsOver(int runs, int level, Mode mode, MapTheme theme)
+    {
+        std::set<std::string> seen;
+        root->levelIndex = level;
+        for (int i = 0; i < runs; ++i) {
+            engine::Random::InitState(i + 1);
+            root->SetupReskin(resources, mode, theme);
+            seen.insert(Worn(floor));
+        }
+        return seen;
+    }
+
+    ReskinResources resources;
+    std::shared_ptr<ReskinItem> car, enemy, floorItem;
+    LevelRoot* root = nullptr;
+    ReskinHolder* holder = nullptr;
+    Floor* floor = nullptr;
+};
+
+TEST_F(Reskin, SingleBlueKeepsTrafficAndFloorOffBluesAndBlacks)
+{
+    const std::set<std::string> avoided{"Black", "Blue", "Black2", "Blue2"};
+    std::set<std::string> floors = FloorsOver(40, 3, Mode::Single, MapTheme::City);
+    EXPECT_GT(floors.size(), 3u) << "the combination is drawn at random";
+    for (const std::string& f : floors) EXPECT_EQ(avoided.count(f), 0u) << f;
+
+    ASSERT_EQ(holder->carMaterials.at("car").size(), 1u);
+    EXPECT_EQ(holder->carMaterials.at("car")[0].first, Color::Blue);
+    std::vector<std::string> traffic = TrafficColors();
+    EXPECT_EQ(traffic.size(), 14u);
+    for (const std::string& t : traffic) EXPECT_EQ(avoided.count(t), 0u) << t;
+}
+
+TEST_F(Reskin, ForestConfigurationKeepsOnlyTheFloorOffRed)
+{
+    car->entries.clear();
+    car->entries.emplace_back(Color::White, engine::Material::Create());
+    std::set<std::string> floors = FloorsOver(60, 4, Mode::Single, MapTheme::Forest);
+    EXPECT_EQ(floors.count("Red"), 0u);
+    EXPECT_EQ(floors.count("Red2"), 0u);
+    EXPECT_EQ(TrafficColors().size(), 18u);
+}
+
+TEST_F(Reskin, MultiModeDressesCarsInEntryOrderAndTrafficAvoidsNothing)
+{
+    car->entries.clear();
+    for (Color c : {Color::Red, Color::Blue, Color::Green}) car->entries.emplace_back(c, engine::Material::Create());
+    root->levelIndex = 7;
+    root->SetupReskin(resources, Mode::Multi, MapTheme::City);
+    const auto& materials = holder->carMaterials.at("car");
+    ASSERT_EQ(materials.size(), 3u);
+    EXPECT_EQ(materials[0].first, Color::Red);
+    EXPECT_EQ(materials[1].first, Color::Blue);
+    EXPECT_EQ(materials[2].first, Color::Green);
+    EXPECT_EQ(TrafficColors().size(), 18u);
+}
+
+TEST_F(Reskin, FixedLevelsTakeTheirCarColourAndFloor)
+{
+    car->entries.clear();
+    for (Color c : AllColors()) car->entries.emplace_back(c, engine::Material::Create());
+    const struct {
+        int level;
+        Mode mode;
+        std::optional<Color> car;
+        std::string floor;
+    } cases[] = {
+        {11, Mode::Single, Color::Yellow, "Purple"},
+        {11, Mode::Multi, Color::Yellow, "Purple"},
+        {30, Mode::Single, Color::Purple, "Blue"},
+        {30, Mode::Multi, Color::Purple, "Blue"},
+        {15, Mode::Single, {}, "Pink"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.mode == Mode::Multi ? " multi" : " single"));
+        root->levelIndex = c.level;
+        root->SetupReskin(resources, c.mode, MapTheme::City);
+        EXPECT_EQ(Worn(floor), c.floor);
+        const auto& materials = holder->carMaterials.at("car");
+        ASSERT_EQ(materials.size(), 1u);
+        if (c.car) {
+            EXPECT_EQ(materials[0].first, *c.car);
+        }
+    }
+}
+
+TEST_F(Reskin, SingleModeColourHoldsForTheSessionAndMovesWithTheSeed)
+{
+    car->entries.clear();
+    for (Color c : AllColors()) car->entries.emplace_back(c, engine::Material::Create());
+    const std::string saved = GameController::SessionSeed;
+    GameController::SessionSeed = "session-one";
+    std::vector<std::vector<Color>> first;
+    for (int level = 0; level < 10; ++level) {
+        first.push_back(resources.CarColors(level, Mode::Single));
+        EXPECT_EQ(resources.CarColors(level, Mode::Single), first.back());
+    }
+    GameController::SessionSeed = "session-two";
+    int changed = 0;
+    for (int level = 0; level < 10; ++level)
+        changed += resources.CarColors(level, Mode::Single) != first[static_cast<std::size_t>(level)];
+    GameController::SessionSeed = saved;
+    EXPECT_GT(changed, 0) << "a new launch picks new colours";
+}
+
+TEST_F(Reskin, OnlyActiveKnownKindsWithTheColourChange)
+{
+    Floor* hidden = Dressable("Hidden", "floor", root->GetTransform());
+    hidden->GetGameObject()->SetActive(false);
+    Floor* stranger = Dressable("Stranger", "unknown", root->GetTransform());
+    resources.manualCombos = {ReskinResources::ManualCombo{}};
+    resources.cachedAllManualCombos.reset();
+    root->levelIndex = 2;
+    root->SetupReskin(resources, Mode::Multi, MapTheme::City);
+    EXPECT_EQ(Worn(floor), "Yellow");
+    EXPECT_EQ(Worn(hidden), "");
+    EXPECT_EQ(Worn(stranger), "");
+
+    // A colour the item has no look for leaves the object as it was.
+    floorItem->entries.clear();
+    Floor* fresh = Dressable("Fresh", "floor", root->GetTransform());
+    root->SetupReskin(resources, Mode::Multi, MapTheme::City);
+    EXPECT_EQ(Worn(fresh), "");
+}
+
+TEST_F(Reskin, CombosGroupItemsAndLaterLinksWin)
+{
+    resources.combos = {ReskinResources::Combo{{enemy, floorItem}}};
+    const auto& groups = resources.AllCombos();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], std::vector<std::shared_ptr<ReskinItem>>{car});
+    EXPECT_EQ(groups[1], (std::vector<std::shared_ptr<ReskinItem>>{enemy, floorItem}));
+
+    resources.manualComboLink.tree2Item = floorItem;
+    ReskinResources::ManualCombo combo;
+    combo.floorColor = Color::Green;
+    combo.tree2Color = Color::Orange;
+    resources.manualCombos = {combo};
+    auto all = resources.CreateAllManualCombos();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(ReskinResources::ColorOf(all[0], floorItem.get()), Color::Orange);
+    EXPECT_EQ(Names(floorItem->FindEntriesExcept(Color::White)).size(), 17u);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/session/Level.h"
+#include "game/vehicles/Car.h"
+#include "game/vehicles/EnemyRoadCar.h"
+#include "game/vehicles/EnemyTrain.h"
+#include "game/vehicles/SpawnConfig.h"
+#include "game/world/CombinedPlayPath.h"
+#include "game/world/LevelRoot.h"
+#include "kit/time/TimeManager.h"
+#include "shell/config/GlobalConfig.h"
+#include "tests/game/world_fixture.h"
+
+namespace {
+
+TEST(LevelTheme, CityBelowTenThenAFixedPickPerLevel)
+{
+    for (int level = 0; level < 10; ++level) EXPECT_EQ(LevelRoot::ThemeForLevel(level), MapTheme::City) << level;
+    std::set<MapTheme> seen;
+    for (int level = 10; level < 60; ++level) {
+        const MapTheme theme = LevelRoot::ThemeForLevel(level);
+        EXPECT_NE(theme, MapTheme::Empty) << level;
+        EXPECT_EQ(LevelRoot::ThemeForLevel(level), theme) << "the same on every launch";
+        seen.insert(theme);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+/// A root over two straight pieces (10 and 6 long: stop 0 from 5 to 8.33, stop 1 from 13 to 15)
+/// and a convoy of bare cars one unit long, placed by hand along the path.
+class Convoy : public testsupport::EngineTest {
+protected:
+    Convoy()
+    {
+        engine::GameObject* rootObject = engine::GameObject::Create("LevelRoot");
+        root = rootObject->AddComponent<LevelRoot>();
+        engine::GameObject* pieceParent = engine::GameObject::Create("Pieces");
+        pieceParent->GetTransform()->SetParent(rootObject->GetTransform(), false);
+        root->mapPieceParent = pieceParent->GetTransform();
+        root->mapPieces = worldtest::MakeLevel({10.0f, 6.0f}, pieceParent->GetTransform());
+        root->combinedPlayPath = std::make_unique<CombinedPlayPath>(root->mapPieces);
+        root->level = std::make_shared<Level>();
+        root->level->spawnConfig = std::make_shared<SpawnConfig>();
+    }
+
+    /// Cars front first, at these distances of their centres.
+    std::vector<Car*> MakeCars(const std::vector<float>& distances)
+    {
+        std::vector<Car*> made;
+        for (std::size_t i = 0; i < distances.size(); ++i) {
+            engine::GameObject* object = engine::GameObject::Create("Car" + std::to_string(i));
+            auto* car = object->AddComponent<Car>();
+            car->SetCarIndex(static_cast<int>(i));
+            car->levelRoot = root;
+            car->cachedLength = 1.0f;
+            car->roadDistance = distances[i];
+            root->cars.emplace_back(car);
+            made.push_back(car);
+        }
+        return made;
+    }
+
+    /// A crossing vehicle standing across the path at distance z.
+    engine::GameObject* VehicleAt(float z, bool isVehicle = true)
+    {
+        engine::GameObject* object = engine::GameObject::Create("Traffic");
+        object->SetLayer(engine::Physics::NameToLayer("Obstacles"));
+        object->GetTransform()->SetPosition({0.0f, 0.0f, z});
+        object->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 1.0f, 0.2f});
+        if (isVehicle) object->AddComponent<EnemyTrain>();
+        return object;
+    }
+
+    LevelRoot* root = nullptr;
+};
+
+TEST_F(Convoy, ProgressWeighsTheRearCarDouble)
+{
+    const struct {
+        const char* name;
+        std::vector<float> distances;
+        bool frontGone;
+        float progress;
+    } cases[] = {
+        {"front halfway, rear at the start", {7.5f, 0.0f}, false, 1.0f / 6.0f},
+        {"both through", {15.0f, 15.0f}, false, 1.0f},
+        {"rear past the end is held at 1", {7.5f, 30.0f}, false, 2.5f / 3.0f},
+        {"a car that is gone counts as through", {0.0f, 0.0f}, true, 1.0f / 3.0f},
+        {"before the start counts nothing", {-4.0f, -5.0f}, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->cars.clear();
+        std::vector<Car*> cars = MakeCars(c.distances);
+        if (c.frontGone) engine::Object::Destroy(cars[0]->GetGameObject());
+        EXPECT_NEAR(root->progress(), c.progress, 1e-5f);
+    }
+}
+
+TEST_F(Convoy, ACrossingVehicleBreaksTheChainAndMarksTheCarAhead)
+{
+    // Four cars half a unit apart; a vehicle stands between the second and the third.
+    std::vector<Car*> cars = MakeCars({9.0f, 7.5f, 6.0f, 4.5f});
+    VehicleAt(6.75f);
+    EXPECT_EQ(root->CountConsecutiveAhead(cars[2]), 0);
+    EXPECT_TRUE(cars[1]->disconnectedFromChain);
+    // The fourth chains with the third and stops at the marked second.
+    EXPECT_EQ(root->CountConsecutiveAhead(cars[3]), 1);
+    EXPECT_EQ(root->CountConsecutiveAhead(cars[1]), 1);
+    EXPECT_EQ(root->CountConsecutiveAhead(cars[0]), 0);
+}
+
+TEST_F(Convoy, ConsecutiveCarsAreCloseWithOnlyNonVehiclesBetween)
+{
+    auto config = GlobalConfig::Instance();
+    const float average = config ? config->averageCarLength : GlobalConfig{}.averageCarLength;
+    const float limit = average * 4.0f; // four gap weights by default
+    std::vector<Car*> cars = MakeCars({9.0f, 7.5f, 6.0f});
+    VehicleAt(8.25f, false); // on the obstacle layer, but no vehicle
+    EXPECT_TRUE(root->AreCarsConsecutive(cars[1], cars[0]));
+
+    cars[2]->roadDistance = cars[1]->roadDistance - (limit - 1.0f); // span exactly at the limit
+    EXPECT_TRUE(root->AreCarsConsecutive(cars[2], cars[1]));
+    cars[2]->roadDistance -= 0.1f;
+    EXPECT_FALSE(root->AreCarsConsecutive(cars[2], cars[1]));
+
+    cars[0]->disconnectedFromChain = true;
+    EXPECT_FALSE(root->AreCarsConsecutive(cars[1], cars[0]));
+}
+
+TEST_F(Convoy, SecondChanceQueuesTheCrashedCarAndThoseBehindAtTheStop)
+{
+    std::vector<Car*> cars = MakeCars({16.0f, 14.0f, 11.0f, 9.0f});
+    engine::GameObject* crossingObject = engine::GameObject::Create("Crossing");
+    auto* crossing = crossingObject->AddComponent<EnemyRoadCar>();
+    crossing->crashRoad = true;
+    root->mapPieces[1]->enemyRoads.emplace_back(crossing);
+    root->currentStopIndex = 1;
+    root->speedupEntry = Corvid::TimeManager::Change(1.35f, -1.0f, false, false, "game");
+    cars[1]->isCrashed = true;
+    cars[1]->stopIndex = 2;
+
+    root->OnSecondChanceReceived();
+    const float expected[] = {12.5f, 11.25f, 10.0f};
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(cars[static_cast<std::size_t>(i)]->roadDistance, expected[i - 1], 1e-5f);
+        EXPECT_EQ(cars[static_cast<std::size_t>(i)]->stopIndex, 1);
+        EXPECT_FALSE(cars[static_cast<std::size_t>(i)]->isCrashed);
+    }
+    EXPECT_FLOAT_EQ(cars[0]->roadDistance, 16.0f);
+    EXPECT_TRUE(cars[0]->canMove);
+    EXPECT_FALSE(crossing->crashRoad);
+    EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.0f);
+
+    LogSink().Clear();
+    root->OnSecondChanceReceived();
+    EXPECT_TRUE(LogSink().Contains("Second chance when there is no crashed car????"));
+}
+
+TEST_F(Convoy, MoveCarSendsTheFrontWaitingCarAndSpeedsUpForTheRear)
+{
+    std::vector<Car*> cars = MakeCars({4.5f, 3.0f});
+    root->playing = true;
+    for (Car* car : cars) car->isAtStop = false;
+
+    // Hold control: a car still rolling to the line is not sent; tap control may send it.
+    root->MoveCar(false);
+    EXPECT_EQ(cars[0]->stopIndex, 0);
+    root->MoveCar(true);
+    EXPECT_EQ(cars[0]->stopIndex, 1);
+    EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.0f);
+
+    // The rear car before the last stop: time speeds up and the camera follows it.
+    cars[1]->isAtStop = true;
+    root->MoveCar(false);
+    EXPECT_EQ(cars[1]->stopIndex, 1);
+    EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.35f);
+    EXPECT_TRUE(root->followingCar);
+    EXPECT_FALSE(root->canMoveCar());
+    root->MoveCar(true);
+    EXPECT_EQ(cars[1]->stopIndex, 1) << "nothing is sent while following";
+
+    // The follow ends after a second without the car moving; the convoy goes on to stop 1.
+    Seconds(1.5);
+    EXPECT_FALSE(root->followingCar);
+    EXPECT_EQ(root->currentStopIndex, 1);
+    EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.0f);
+
+    root->StopPlaying();
+    EXPECT_FALSE(root->playing);
+}
+
+} // namespace
