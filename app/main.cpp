@@ -30,6 +30,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/persistence/ShowData.h"
 #include "game/session/GameController.h"
+#include "shell/PreloadObjectsResource.h"
 #include "shell/host/DesktopHost.h"
 #include "shell/host/HostApp.h"
 #include "shell/host/HostMessages.h"
@@ -259,6 +260,8 @@ int main(int argc, char** argv)
         engine::BuildDemoScene();
     else if (!engine.Scenes().LoadScene("Scenes/Boot"))
         return 1;
+    else
+        Corvid::PreloadObjectsResource::Preload(); // the engine's hook after the first scene
     if (engine::Application::IsHeadless() && !options.demo) WaitForSocialSdk();
 
     std::unique_ptr<engine::Clock> clock;

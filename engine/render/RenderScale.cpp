@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/text/Format.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,7 @@ bool AutoRenderScale::AddFrame(double seconds)
     sum += seconds;
     if (++frames < WindowFrames) return false;
     const double mean = sum / frames;
+    lastMean = mean;
     sum = 0.0;
     frames = 0;
     if (settling) {
@@ -122,7 +124,10 @@ void RenderScale::Choose(const std::string& commandLine, int targetFrameRate)
 
 void RenderScale::AddFrame(double seconds)
 {
-    if (AutoRenderScale* automatic = Chosen().automatic.get()) automatic->AddFrame(seconds);
+    AutoRenderScale* automatic = Chosen().automatic.get();
+    if (automatic && automatic->AddFrame(seconds))
+        Log::Info(Format("Render: automatic render scale now {0:f3} (frames took {1:f1} ms)", automatic->Scale(),
+                         automatic->LastMean() * 1000.0));
 }
 
 } // namespace engine

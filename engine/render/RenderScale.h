@@ -17,6 +17,8 @@ public:
 
     explicit AutoRenderScale(double budgetSeconds, float start = 1.0f);
     float Scale() const { return scale; }
+    /// The mean frame of the last second judged.
+    double LastMean() const { return lastMean; }
     /// One frame's work (drawing included, waiting for the display left out). True when the scale
     /// changed.
     bool AddFrame(double seconds);
@@ -25,6 +27,7 @@ private:
     double budget;
     float scale;
     double sum = 0.0;
+    double lastMean = 0.0;
     int frames = 0;
     int roomyWindows = 0;
     bool settling = false;

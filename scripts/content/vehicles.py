@@ -67,7 +67,7 @@ def car_particles(length):
                                               "Emitting": False})], pos=(-0.24, 0.02, rear + 0.3), ref="trailR"),
         obj("WaitingAura", [comp("SpriteRenderer", {"Sprite": {"kind": "Ring", "size": 128, "thickness": 14},
                                                     "Color": "#FFFFFFE0"})],
-            pos=(0, 0.02, 0), rot=(90, 0, 0), scale=(1.5, 1.5, 1.5), ref="aura", active=False),
+            pos=(0, 0.03, 0), rot=(90, 0, 0), scale=(0.75, 0.75, 0.75), ref="aura", active=False),
     ])
 
 

@@ -13,7 +13,11 @@ def level_root():
                            "decorParent": ref("decor"), "carParent": ref("cars"), "enemyParent": ref("enemies"),
                            "reskinHolder": ref("holder"), "startAndEndExtraMap": "Templates/Pieces/StartEnd"}),
         comp("ReskinHolder", ref="holder"),
-    ], [obj("MapPieces", ref="pieces"), obj("ExtraMapPieces", ref="extras"), obj("Decor", ref="decor"),
+        comp("SceneLook", {"ambientLight": "#8C93A8", "fogColor": "#DCEBF8", "fogStartDistance": 24,
+                           "fogEndDistance": 62}),
+    ], [obj("Sun", [comp("Light", {"Color": "#FFF6E8", "Intensity": 1.05, "Shadows": "Soft",
+                                   "ShadowStrength": 0.55})], rot=(52, -38, 0)),
+        obj("MapPieces", ref="pieces"), obj("ExtraMapPieces", ref="extras"), obj("Decor", ref="decor"),
         obj("Cars", ref="cars"), obj("Enemies", ref="enemies")])
     write("Templates/LevelRoot", {"root": root})
 
@@ -58,7 +62,7 @@ def finish_line():
 def scenery_palette(kind, tag):
     base = PALETTE[tag]
     if kind == "floor":
-        return mix(base, "#FFFFFF", 0.42)
+        return mix(base, "#FFFFFF", 0.3)
     if kind == "zone":
         return mix(base, "#FFFFFF", 0.18)
     return shade(base, 0.92)
@@ -80,7 +84,7 @@ MANUAL_COMBOS = [  # floor, zone1, tree1, zone2, tree2
     ("Pink", "Pink2", "Purple", "Yellow", "Orange"),
     ("Orange", "Yellow", "Green2", "Red", "Red2"),
     ("Green2", "Green", "Green", "Yellow2", "Orange2"),
-    ("White", "Blue2", "Green", "Pink2", "Pink"),
+    ("Green", "Yellow2", "Green2", "Blue2", "Green"),
     ("Blue2", "Green2", "Green", "Yellow", "Orange"),
     ("Yellow2", "Green2", "Green", "Pink", "Red"),
     ("Purple2", "Purple", "Pink", "Blue2", "Blue"),

@@ -316,6 +316,10 @@ TEST_F(CarDriving, ACrashKnocksTheCarOffTheRoad)
     Car* car = AddCar();
     Car* behind = AddCar();
     StartCars();
+    // A floor, so a car that merely dropped under gravity would sit on it upright.
+    auto* floor = engine::GameObject::Create("Floor")->AddComponent<engine::BoxCollider>();
+    floor->SetSize({100.0f, 1.0f, 100.0f});
+    floor->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
     EnemyCar* enemy = AddEnemy({0.0f, 0.0f, 14.0f});
     enemy->GetTransform()->SetRotation(engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
     engine::GameObject* roadObject = engine::GameObject::Create("Crossing");
@@ -332,7 +336,7 @@ TEST_F(CarDriving, ACrashKnocksTheCarOffTheRoad)
     const engine::Vector3 up = car->GetTransform()->Up();
     const engine::Vector3 at = car->GetTransform()->Position();
     const bool tipped = up.y < std::cos(30.0f * engine::Mathf::Deg2Rad);
-    const bool thrown = std::abs(at.x) > 0.5f || std::abs(at.y) > 0.5f;
+    const bool thrown = std::abs(at.x) > 0.5f || at.y > 0.5f;
     EXPECT_TRUE(tipped || thrown) << "up " << up.x << "," << up.y << "," << up.z << " at " << at.x << "," << at.y << ","
                                   << at.z;
 }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderScale.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double Budget = 1.0 / 60.0;
+
+/// Feeds `seconds` of frames taking `frame` each; answers how often the scale changed.
+int Feed(AutoRenderScale& scale, double frame, int judgedSeconds)
+{
+    int changes = 0;
+    for (int i = 0; i < judgedSeconds * AutoRenderScale::WindowFrames; ++i) changes += scale.AddFrame(frame) ? 1 : 0;
+    return changes;
+}
+
+TEST(AutoRenderScaleTest, StepsDownWhenSlowFurtherWhenFarOverAndNeverBelowHalf)
+{
+    struct Case {
+        const char* what;
+        float start;
+        double frameMs;
+        float after;
+    };
+    const Case cases[] = {
+        {"within the budget: stays", 1.0f, 14.0, 1.0f},
+        {"a little slow: one step", 1.0f, 17.0, 0.875f},
+        {"far too slow: two steps", 1.0f, 40.0, 0.75f},
+        {"at the floor: stays", 0.5f, 40.0, 0.5f},
+        {"one step above the floor, far too slow: stops at the floor", 0.625f, 40.0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        AutoRenderScale scale(Budget, c.start);
+        Feed(scale, c.frameMs / 1000.0, 1);
+        EXPECT_FLOAT_EQ(scale.Scale(), c.after) << c.what;
+    }
+}
+
+TEST(AutoRenderScaleTest, WaitsASecondAfterAChangeAndStepsUpOnlyAfterThreeRoomySeconds)
+{
+    AutoRenderScale scale(Budget, 1.0f);
+    EXPECT_EQ(Feed(scale, 0.020, 1), 1);
+    EXPECT_FLOAT_EQ(scale.Scale(), 0.875f);
+    EXPECT_EQ(Feed(scale, 0.020, 1), 0) << "the second after a change settles and is not judged";
+    EXPECT_EQ(Feed(scale, 0.020, 1), 1);
+    EXPECT_FLOAT_EQ(scale.Scale(), 0.75f);
+
+    // 8 ms at 0.75 predicts about 11 ms at 0.875: room, but only three seconds of it step up.
+    Feed(scale, 0.008, 1); // settling
+    EXPECT_EQ(Feed(scale, 0.008, 2), 0);
+    EXPECT_EQ(Feed(scale, 0.008, 1), 1);
+    EXPECT_FLOAT_EQ(scale.Scale(), 0.875f);
+
+    // Frames that would only just fit at the next step keep the scale where it is.
+    AutoRenderScale tight(Budget, 0.75f);
+    EXPECT_EQ(Feed(tight, 0.010, 10), 0);
+}
+
+TEST(AutoRenderScaleTest, SettlesWithoutPumpingWhenTheCostFollowsThePixels)
+{
+    // Costs grow with the pixel count: 24 ms at full size, so about 0.75 fits the budget.
+    for (double fullMs : {24.0, 12.0, 60.0}) {
+        AutoRenderScale scale(Budget, 1.0f);
+        int changes = 0;
+        int lateChanges = 0;
+        for (int second = 0; second < 120; ++second) {
+            const double frame = fullMs / 1000.0 * scale.Scale() * scale.Scale();
+            const int now = Feed(scale, frame, 1);
+            changes += now;
+            if (second >= 20) lateChanges += now;
+        }
+        const double settled = fullMs / 1000.0 * scale.Scale() * scale.Scale();
+        EXPECT_LE(changes, 4) << fullMs;
+        EXPECT_EQ(lateChanges, 0) << fullMs << " ms: the scale went on changing";
+        if (fullMs <= 16.0) {
+            EXPECT_FLOAT_EQ(scale.Scale(), 1.0f) << fullMs;
+        } else if (scale.Scale() > AutoRenderScale::Lowest) {
+            EXPECT_LE(settled, Budget) << fullMs << " ms settled over the budget at " << scale.Scale();
+        }
+    }
+}
+
+TEST(RenderScaleTest, ParsesAutoAndSharesFromAQuarterToOne)
+{
+    const std::pair<const char*, std::optional<float>> cases[] = {
+        {"auto", 0.0f},
+        {"0", 0.0f},
+        {"1", 1.0f},
+        {"0.25", 0.25f},
+        {"0.5", 0.5f},
+        {"0.2", std::nullopt},
+        {"1.5", std::nullopt},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {"half", std::nullopt},
+        {"0.5x", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"Auto", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(RenderScale::Parse(text), expected) << text;
+}
+
+class RenderScaleChoiceTest : public testsupport::EngineTest {
+protected:
+    ~RenderScaleChoiceTest() override { RenderScale::SetFixed(1.0f); }
+};
+
+TEST_F(RenderScaleChoiceTest, CommandLineOverStoredSettingOverAuto)
+{
+    RenderScale::Choose("", 60);
+    EXPECT_TRUE(RenderScale::IsAuto()) << "nothing chosen: automatic";
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 1.0f) << "automatic starts at full size";
+
+    Prefs::SetString(RenderScale::SettingKey, "0.75");
+    RenderScale::Choose("", 60);
+    EXPECT_FALSE(RenderScale::IsAuto());
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 0.75f);
+
+    RenderScale::Choose("0.5", 60);
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 0.5f) << "the command line wins";
+
+    Prefs::SetString(RenderScale::SettingKey, "sharp");
+    RenderScale::Choose("", 60);
+    EXPECT_TRUE(RenderScale::IsAuto());
+    EXPECT_TRUE(LogSink().Contains(LogLevel::Warning, "render_scale"));
+}
+
+TEST_F(RenderScaleChoiceTest, FixedScalesAreClampedToAQuarterToOne)
+{
+    RenderScale::SetFixed(0.1f);
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 0.25f);
+    RenderScale::SetFixed(3.0f);
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 1.0f);
+    RenderScale::SetFixed(std::nanf(""));
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 1.0f);
+}
+
+} // namespace
