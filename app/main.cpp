@@ -89,6 +89,8 @@ public:
         paused = value;
         engine.SendApplicationPause(value);
     }
+    /// In the background and not allowed to run there: game time and physics wait.
+    bool Suspended() const { return paused && !engine::Application::RunInBackground(); }
     void OnWindowEvent(const SDL_Event& event)
     {
         if (event.type == SDL_QUIT) {
@@ -115,6 +117,18 @@ private:
     engine::Engine& engine;
     bool paused = false;
 };
+
+/// The window follows the start-up's wish to keep the screen awake, whenever it changes.
+void ApplyScreenSaver()
+{
+    static std::optional<bool> applied;
+    if (!engine::Window::Current() || applied == engine::Application::KeepScreenOn()) return;
+    applied = engine::Application::KeepScreenOn();
+    if (*applied)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
 
 /// Headless frames outrun the clock: give the social stand-in's start-up thread up to two seconds of
 /// real time to answer before the frames begin, so a short run still sees the services come up.
@@ -282,6 +296,15 @@ int main(int argc, char** argv)
                 exitCode = 1;
                 break;
             }
+        }
+        ApplyScreenSaver();
+        if (lifecycle.Suspended() && engine::Window::Current()) {
+            // Only the window's events, until it comes back; the time away is not game time.
+            if (engine.QuitRequested() || interrupted) break;
+            engine::Window::Current()->PumpEvents();
+            clock->NextFrame();
+            --frame;
+            continue;
         }
         engine.Tick(clock->NextFrame());
         if (shotRequested) {

@@ -10,6 +10,7 @@
 #include "analytics/User.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"
@@ -76,7 +77,10 @@ template <typename T> bool ParseNumber(const std::string& text, T& value)
 void Bootstrap::Awake()
 {
     // Screen, frame rate and touch options apply to every copy.
+    engine::Application::SetKeepScreenOn(true);
     engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetRunInBackground(false);
+    engine::Input::SetMultiTouchEnabled(false);
     if (instance) {
         engine::Object::Destroy(GetGameObject());
         return;

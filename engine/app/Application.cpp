@@ -23,6 +23,8 @@ struct AppState {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     int targetFrameRate = -1;
     bool frameRatePinned = false;
+    bool runInBackground = true;
+    bool keepScreenOn = false;
 };
 
 AppState& State()
@@ -72,6 +74,11 @@ bool Application::IsPlaying() { return Engine::HasCurrent(); }
 bool Application::IsHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
 int Application::TargetFrameRate() { return State().targetFrameRate; }
+
+bool Application::RunInBackground() { return State().runInBackground; }
+void Application::SetRunInBackground(bool value) { State().runInBackground = value; }
+bool Application::KeepScreenOn() { return State().keepScreenOn; }
+void Application::SetKeepScreenOn(bool value) { State().keepScreenOn = value; }
 
 void Application::SetTargetFrameRate(int fps)
 {

@@ -38,6 +38,13 @@ public:
     /// What the clock paces to: the target, or the default when there is none.
     static int EffectiveFrameRate();
     static constexpr int DefaultFrameRate = 60;
+    /// Whether the game loop goes on while the app is in the background (minimised or hidden);
+    /// when not, game time and physics wait until it comes back. On by default.
+    static bool RunInBackground();
+    static void SetRunInBackground(bool value);
+    /// Whether the screen is kept from sleeping while the app runs. Off by default.
+    static bool KeepScreenOn();
+    static void SetKeepScreenOn(bool value);
 };
 
 } // namespace engine

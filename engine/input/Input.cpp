@@ -41,4 +41,15 @@ bool Input::BackPressed()
     return system && system->BackPressed();
 }
 
+bool Input::MultiTouchEnabled()
+{
+    const InputSystem* system = InputSystem::Current();
+    return !system || system->MultiTouchEnabled();
+}
+
+void Input::SetMultiTouchEnabled(bool value)
+{
+    if (InputSystem* system = InputSystem::Current()) system->SetMultiTouchEnabled(value);
+}
+
 } // namespace engine

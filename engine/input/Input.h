@@ -19,6 +19,9 @@ public:
     static bool GetKeyUp(int scancode);
     /// Escape (or the platform's back button) was pressed this frame.
     static bool BackPressed();
+    /// Off: a second finger does not count while one is held (on by default).
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool value);
 };
 
 } // namespace engine

@@ -243,6 +243,9 @@ bool InputSystem::ApplyFinger(const FingerCommand& command)
     Tracked* active = FindActive(command);
     switch (command.phase) {
     case Phase::Down: {
+        if (command.source == Source::Touch && !multiTouchEnabled &&
+            std::any_of(tracked.begin(), tracked.end(), [](const Tracked& t) { return !t.finger.up; }))
+            return true; // its move and up find no finger either
         const int index = command.source == Source::Touch ? FreeTouchIndex() : command.index;
         if (index < 0) return true;
         // Another source holds this finger (the mouse and Space share finger 0): ignore.

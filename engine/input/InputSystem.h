@@ -57,6 +57,10 @@ public:
     /// Every step of the script has been fed in.
     bool ScriptFinished() const { return scriptCursor >= script.size(); }
 
+    /// With multi-touch off, a touch that goes down while another finger is held is not input.
+    void SetMultiTouchEnabled(bool value) { multiTouchEnabled = value; }
+    bool MultiTouchEnabled() const { return multiTouchEnabled; }
+
     // This frame's state (what Input answers).
     const std::vector<Finger>& Fingers() const { return published; }
     const Finger* GetFinger(int index) const;
@@ -112,6 +116,7 @@ private:
     std::uint64_t engineId;
     std::vector<Queued> queue;
     std::vector<Tracked> tracked;
+    bool multiTouchEnabled = true;
     std::vector<Finger> published;
     std::bitset<SDL_NUM_SCANCODES> held, pressed, released;
     std::function<void(const std::string&)> textSink;

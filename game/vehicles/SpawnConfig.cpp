@@ -6,6 +6,8 @@
 #include "engine/math/Random.h"
 #include "engine/reflect/Reflect.h"
 
+SpawnConfig::SpawnDistance::SpawnDistance() : entries{0.4f, 0.3f, 0.2f, 0.1f} {}
+
 REFLECT_VALUE_TYPE(SpawnConfig::SpawnDistance) { type.Field("entries", &SpawnConfig::SpawnDistance::entries); }
 
 REFLECT_TYPE(SpawnConfig)

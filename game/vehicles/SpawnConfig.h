@@ -9,7 +9,9 @@ public:
     /// Weights of the number of extra average car lengths in a gap.
     class SpawnDistance {
     public:
-        std::vector<float> entries{0.4f, 0.3f, 0.2f, 0.1f};
+        /// 0.4, 0.3, 0.2, 0.1 (made out of line: GCC 12 takes the inlined list for a dangling pointer).
+        SpawnDistance();
+        std::vector<float> entries;
 
         /// An index drawn by the weights; 0 when none qualifies.
         int Rnd() const;

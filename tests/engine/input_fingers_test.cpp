@@ -98,6 +98,24 @@ TEST_F(InputTest, TouchFingersFollowTheMouseAndMapToScreenPixels)
     EXPECT_EQ(Take(), (Events{"set2@3", "up1@3", "set2@4", "down1@5", "set1@5", "set2@5"}));
 }
 
+TEST_F(InputTest, WithMultiTouchOffASecondFingerIsNotInput)
+{
+    Input::SetMultiTouchEnabled(false);
+    input->HandleEvent(Touch(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
+    input->HandleEvent(Touch(SDL_FINGERDOWN, 78, 0.5f, 1.0f));
+    Frames(1);
+    input->HandleEvent(Touch(SDL_FINGERMOTION, 78, 0.75f, 0.5f));
+    input->HandleEvent(Touch(SDL_FINGERUP, 78, 0.75f, 0.5f));
+    Frames(2);
+    input->HandleEvent(Touch(SDL_FINGERUP, 77, 0.25f, 0.25f));
+    Frames(1);
+    // Once the first is up, the next touch counts again.
+    input->HandleEvent(Touch(SDL_FINGERDOWN, 79, 0.5f, 0.5f));
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"down1@1", "set1@1", "set1@2", "set1@3", "up1@4", "down1@5", "set1@5"}));
+    Input::SetMultiTouchEnabled(true);
+}
+
 TEST_F(InputTest, SdlsCopiesOfTouchesAsMouseAndOfClicksAsTouchesAreNotCountedTwice)
 {
     input->HandleEvent(Touch(SDL_FINGERDOWN, 5, 0.5f, 0.5f));

@@ -7,6 +7,8 @@
 #include "ads/Mediation.h"
 #include "analytics/Analytics.h"
 #include "analytics/sdk/SocialSdk.h"
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
 #include "framework/persistence/GameDataStorage.h"
@@ -70,6 +72,10 @@ TEST_F(StartupTest, BootsInOrderAndReleasesTheGameScene)
     Boot();
     ASSERT_NE(Bootstrap::Instance(), nullptr);
     EXPECT_EQ(Bootstrap::Instance()->GetGameObject()->GetScene(), engine->Scenes().PersistentScene());
+    // The screen stays awake, the game waits in the background and a second finger is no input.
+    EXPECT_TRUE(Application::KeepScreenOn());
+    EXPECT_FALSE(Application::RunInBackground());
+    EXPECT_FALSE(Input::MultiTouchEnabled());
     EXPECT_EQ(GameObject::Find("GameController"), nullptr) << "held back until the services are up";
     int frames = FramesUntilGameScene(120);
     ASSERT_GT(frames, 0) << "the game scene never activated";
