@@ -108,6 +108,9 @@ TEST_F(DebugPanelTest, SwitchesCycleAndShowTheirValue)
 
 TEST_F(DebugPanelTest, TrafficSpeedShiftsEveryConfiguration)
 {
+    panel->GetGameObject()->SetActive(true);
+    Frames(1);
+    panel->spawnConfigs.clear();
     panel->ShiftEnemySpd(1.0f);
     EXPECT_EQ(Label(panel->enemySpdText), "-1") << "no configurations: nothing to show or change";
 
