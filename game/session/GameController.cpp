@@ -166,6 +166,8 @@ void GameController::Play(int levelIndex)
         return;
     }
     if (LevelRoot* old = activeRoot.Get()) engine::Object::DestroyImmediate(old->GetGameObject());
+    // A guided run of the level replaced must not end one of the new level.
+    StopAllRoutines();
     activeRoot = engine::Instantiate(prefabs->levelRootPrefab);
     LevelRoot* root = activeRoot.Get();
     if (!root) return; // the engine has logged why the template failed
@@ -319,11 +321,17 @@ bool GameController::OnActivatePowerup()
     // Walked over a copy, as the convoy stood when the run was bought.
     std::vector<engine::Ref<Car>> cars = root->cars;
     int count = static_cast<int>(cars.size());
+    bool endAwaited = false;
     for (const engine::Ref<Car>& car : cars) {
         if (!car) continue;
         if (car->stopIndex == root->currentStopIndex) root->MoveCar(true);
-        if (car->carIndex == count - 1) StartRoutine(EndGuidedRunWhenParked(this, car));
+        if (car->carIndex == count - 1) {
+            StartRoutine(EndGuidedRunWhenParked(this, car));
+            endAwaited = true;
+        }
     }
+    // Without a rear car to wait for, nothing would ever end the run.
+    if (!endAwaited) powerupActive = false;
     return true;
 }
 
@@ -351,7 +359,8 @@ void GameController::SpawnScoreVisual(int value, engine::Vector3 worldPosition, 
 
 void GameController::PossibleLoseGame(LoseType type)
 {
-    cachedPowerupCount = GamePrefs::PowerupCounted();
+    // A second crash while the offer shows must not save the emptied meter over the real one.
+    if (cachedPowerupCount < 0) cachedPowerupCount = GamePrefs::PowerupCounted();
     GamePrefs::SetPowerupCounted(0);
     if (usedSecondChance) {
         LoseGame(type);
@@ -372,7 +381,10 @@ void GameController::PossibleLoseGame(LoseType type)
 
 void GameController::OnSecondChanceAdsWatched()
 {
+    // A reward that lands after the run was lost (or left) brings nothing back.
+    if (gameState != State::Playing) return;
     if (cachedPowerupCount >= 0) GamePrefs::SetPowerupCounted(cachedPowerupCount);
+    cachedPowerupCount = -1;
     usedSecondChance = true;
     gameState = State::Playing;
     if (auto* ui = UIController::Current()) ui->OnGameSecondChance();

@@ -216,6 +216,24 @@ TEST_F(SecondChanceTest, TheOfferEmptiesTheMeterAndTheVideoRestoresIt)
     EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
 }
 
+TEST_F(SecondChanceTest, ASecondCrashDuringTheOfferKeepsTheSavedMeter)
+{
+    root->cars[2]->isCrashed = true;
+    controller->PossibleLoseGame(GameController::LoseType::CrashEnemy);
+    EXPECT_EQ(controller->gameState, GameController::State::Playing);
+    controller->OnSecondChanceAdsWatched();
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 3);
+}
+
+TEST_F(SecondChanceTest, ARewardAfterTheOfferLapsedChangesNothing)
+{
+    lost->onSkipAds();
+    controller->OnSecondChanceAdsWatched();
+    EXPECT_EQ(controller->gameState, GameController::State::Ended);
+    EXPECT_FALSE(controller->usedSecondChance);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+}
+
 TEST_F(SecondChanceTest, DecliningLosesTheRunAndTheMeter)
 {
     lost->onSkipAds();
@@ -295,4 +313,49 @@ TEST_F(ControllerTest, TheSessionSeedIsMadeOnceAsAGuid)
     EXPECT_EQ(seed.size(), 36u);
     engine::GameObject::Create("Third")->AddComponent<GameController>();
     EXPECT_EQ(GameController::SessionSeed, seed);
+}
+
+// The book and templates of the game itself.
+class PlayTest : public testsupport::EngineTest {
+protected:
+    PlayTest()
+    {
+        GameBook::SetBook(nullptr);
+        controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        Frames(1);
+    }
+    GameController* controller = nullptr;
+};
+
+TEST_F(PlayTest, AFreshInstallStartsOnTheFirstLevelAndTheSecondArrivesWithAFullMeter)
+{
+    ASSERT_TRUE(controller->activeRoot) << "the game's level book and level root template are needed";
+    EXPECT_EQ(controller->activeRoot->levelIndex, 0);
+    EXPECT_EQ(controller->gameState, GameController::State::Playing);
+    EXPECT_TRUE(LogSink().Contains("Play level 1 - Levels/Level01"));
+    EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
+
+    engine::Ref<LevelRoot> first = controller->activeRoot;
+    controller->score = 40;
+    controller->Play(PlayType::Next);
+    EXPECT_FALSE(first); // replaced at once, not at the end of the frame
+    EXPECT_EQ(controller->activeRoot->levelIndex, 1);
+    EXPECT_EQ(controller->score, 0);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), controller->powerupRequire);
+    EXPECT_EQ(GamePrefs::LastPlayedLevel(), 1);
+    EXPECT_EQ(GamePrefs::LastFinishedLevel(), -1); // playing a level is not finishing it
+
+    controller->Play(0);
+    EXPECT_EQ(GamePrefs::PowerupCounted(), controller->powerupRequire); // kept, not emptied
+}
+
+TEST_F(PlayTest, RestartWithoutARootPlaysTheFirstLevelUnderIndexMinusOne)
+{
+    controller->DiscardGame();
+    EXPECT_FALSE(controller->activeRoot);
+    controller->Play(PlayType::Restart);
+    ASSERT_TRUE(controller->activeRoot);
+    EXPECT_EQ(controller->activeRoot->levelIndex, -1);
+    EXPECT_TRUE(LogSink().Contains("Play level 0 - Levels/Level01"));
+    EXPECT_EQ(GamePrefs::LastPlayedLevel(), 0);
 }
