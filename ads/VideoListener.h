@@ -8,6 +8,7 @@
 #include "engine/reflect/Value.h"
 #include "engine/ui/UiEvent.h"
 #include "framework/events/EventType.h"
+#include "framework/ui/IDataProvider.h"
 
 /// Mirrors whether a rewarded video is ready, for data binding and for whatever is bound to
 /// `listener` (a button offering a video appears and disappears with it). Follows the facade only
@@ -15,17 +16,19 @@
 ///
 /// It is a data provider (the data is the availability as a bool): the change event, GetData and
 /// GetDataType are the provider's operations.
-class VideoListener : public engine::Component {
+class VideoListener : public engine::Component, public Tandem::IDataProvider {
 public:
     using Listener = engine::ValueEvent<bool>;
     /// A change: the provider and its new data.
-    using DataChangedEvent = AdEvent<VideoListener*, const engine::Value&>;
+    using DataChangedEvent = AdEvent<Tandem::IDataProvider*, const engine::Value&>;
 
     const char* TypeName() const override { return "VideoListener"; }
 
     DataChangedEvent& OnDataChangedEvent() { return dataChanged; }
-    engine::TypeDesc GetDataType() const { return engine::TypeDesc(engine::TypeKind::Bool); }
-    engine::Value GetData() const { return engine::Value(Available()); }
+    void SubscribeDataChanged(DataChangedHandler handler) override { dataChanged.Add(handler); }
+    void UnsubscribeDataChanged(const DataChangedHandler& handler) override { dataChanged.Remove(handler); }
+    engine::TypeDesc GetDataType() const override { return engine::TypeDesc(engine::TypeKind::Bool); }
+    engine::Value GetData() const override { return engine::Value(Available()); }
 
     /// The last known availability; false until known.
     bool Available() const { return available.value_or(false); }

@@ -2,38 +2,40 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "ads/AdsSettings.h"
-#include "analytics/sdk/SocialSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
-#include "engine/app/DemoScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
-#include "engine/reflect/Messages.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 #include "framework/persistence/ShowData.h"
+#include "game/content/ContentValidator.h"
 #include "game/session/GameController.h"
 #include "shell/PreloadObjectsResource.h"
-#include "shell/host/DesktopHost.h"
-#include "shell/host/HostApp.h"
-#include "shell/host/HostMessages.h"
+#include "shell/Startup.h"
+#include "tools/autoplay/AutoplayOptions.h"
+#include "tools/autoplay/AutoplaySession.h"
+#include "tools/autoplay/ReplayFile.h"
+#include "tools/autoplay/VirtualWallClock.h"
+#include "tools/capture/CaptureSession.h"
+#include "tools/sandbox/DemoScene.h"
 
 namespace {
 
@@ -59,15 +61,48 @@ struct Options {
     std::vector<std::string> showData;
     std::string ads;
     std::string renderScale;
+    std::string autoplay;
+    bool autoplaySecondChance = false;
+    std::string levels;
+    int runs = 1;
+    std::string report;
+    std::string record;
+    std::string replay;
+    CaptureOptions capture;
 };
 
-/// The frame budget: --frames, else --seconds worth of 1/60 s frames, else 600 frames headless and
-/// no limit in a window.
+/// A throwaway data directory for runs that must leave the player's data alone (planned levels,
+/// replays): in memory where the system offers it, so stored settings cost no disk writes.
+std::string ScratchDataDirectory()
+{
+    std::string pattern = std::filesystem::is_directory("/dev/shm")
+                              ? "/dev/shm/lanedash-autoplay-XXXXXX"
+                              : (std::filesystem::temp_directory_path() / "lanedash-autoplay-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+/// The frame budget: --frames; else, headless, --seconds worth of the virtual clock's 1/60 s frames
+/// or 600 frames; else no limit (a window's --seconds counts its real clock instead).
 int FrameLimit(const Options& options)
 {
     if (options.frames) return *options.frames;
+    if (!engine::Application::IsHeadless()) return -1;
     if (options.seconds) return static_cast<int>(std::lround(*options.seconds * 60.0));
-    return options.headless ? 600 : -1;
+    return 600;
+}
+
+/// CLI11's ranges let NaN through (every comparison with it is false): numbers must be finite.
+CLI::Validator Finite()
+{
+    return CLI::Validator(
+        [](std::string& text) {
+            char* end = nullptr;
+            double value = std::strtod(text.c_str(), &end);
+            return end != text.c_str() && *end == '\0' && std::isfinite(value)
+                       ? std::string()
+                       : "expected a finite number, got \"" + text + "\"";
+        },
+        "FINITE");
 }
 
 /// "720x1280" -> width and height; false for anything else.
@@ -130,32 +165,38 @@ void ApplyScreenSaver()
         SDL_EnableScreenSaver();
 }
 
-/// Headless frames outrun the clock: give the social stand-in's start-up thread up to two seconds of
-/// real time to answer before the frames begin, so a short run still sees the services come up.
-void WaitForSocialSdk()
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!SocialSdk::IsInitialized() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+/// The options whose presence the later steps ask about.
+struct OptionHandles {
+    CLI::Option* autoplayOption = nullptr;
+    CLI::Option* showDataOption = nullptr;
+    CLI::Option* validateOption = nullptr;
+};
 
-} // namespace
+/// What the command line asks for beyond the options themselves.
+struct Plan {
+    AutoplayOptions autoplay;
+    std::optional<ReplayFile> replayFile;
+    int width = 0;
+    int height = 0;
+    std::optional<engine::ScriptedInput> script;
+};
 
-int main(int argc, char** argv)
+/// Every option of the command line.
+OptionHandles DeclareOptions(CLI::App& cli, Options& options)
 {
-    CLI::App cli{"Lane Dash: lead a convoy of cars across crossings full of traffic."};
-    Options options;
     cli.add_flag("--headless", options.headless, "Run without a window, on a virtual clock (1/60 s a frame)");
     auto* framesOption =
         cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::Range(1, 1000000000));
     cli.add_option("--seconds", options.seconds, "Stop after S seconds of clock time")
+        ->check(Finite())
         ->check(CLI::Range(0.001, 1.0e7))
         ->excludes(framesOption);
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--level", options.level,
                    "Play level index N (0-based) instead of the next one (stored progress stays as it is)")
         ->check(CLI::Range(0, 1000000));
-    cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)");
+    cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)")
+        ->check([](const std::string& text) { return text.empty() ? "expected a directory, got an empty text" : ""; });
     cli.add_option("--window", options.window, "Window size WxH (default 720x1280)");
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
     cli.add_option("--fps", options.fps, "Target frame rate of windowed runs")->check(CLI::Range(10, 480));
@@ -168,6 +209,7 @@ int main(int argc, char** argv)
         });
     auto* shotOption = cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen and exit");
     cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot")
+        ->check(Finite())
         ->check(CLI::Range(0.0, 1.0e6))
         ->needs(shotOption);
     cli.add_option("--input", options.input,
@@ -179,10 +221,94 @@ int main(int argc, char** argv)
         cli.add_option("--show-data", options.showData,
                        "Print a data file's table and exit (no FILE: the player's data.dat and settings.dat)")
             ->expected(0, -1);
-    CLI11_PARSE(cli, argc, argv);
+    auto* autoplayOption =
+        cli.add_option("--autoplay", options.autoplay, "Let a bot play: careful (the default) or hasty")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"careful", "hasty"}));
+    cli.add_flag("--autoplay-second-chance", options.autoplaySecondChance,
+                 "The bot takes the second chance (a rewarded video) when offered")
+        ->needs(autoplayOption);
+    auto* levelsOption = cli.add_option("--levels", options.levels,
+                                        "Play level indexes A-B one after another, each from a fresh start "
+                                        "(stored progress untouched)");
+    cli.add_option("--runs", options.runs, "Runs per level (seeds seed, seed+1, ...), or runs in all without --levels")
+        ->check(CLI::Range(1, 100000));
+    cli.add_option("--report", options.report, "Write the run lines as CSV to FILE");
+    auto* recordOption = cli.add_option("--record", options.record,
+                                        "Write the seed, level, control type and every input by frame (JSON)");
+    cli.add_option("--replay", options.replay, "Play a recording back frame by frame and check it ends the same")
+        ->excludes(recordOption)
+        ->excludes(autoplayOption)
+        ->excludes(levelsOption);
+    auto* validateOption = cli.add_flag("--validate")
+                               ->description("Check the content as a whole, print every problem and exit "
+                                             "(1 with problems)");
+    cli.add_option("--shoot", options.capture.shootDirectory,
+                   "Shoot the view once per store resolution (the window resized to each) into DIR, then exit");
+    auto* recordFramesOption =
+        cli.add_option("--record-frames", options.capture.recordDirectory,
+                       "Record the main camera's frames as numbered BMP files in DIR, then exit");
+    cli.add_option("--max-frames", options.capture.maxFrames, "Frames to record (default 300)")
+        ->check(CLI::Range(1, 100000))
+        ->needs(recordFramesOption);
+    cli.add_option("--record-fps", options.capture.frameRate, "Frames per second of the recording (default 30)")
+        ->check(CLI::Range(1, 240))
+        ->needs(recordFramesOption);
+    return {autoplayOption, showDataOption, validateOption};
+}
 
-    int width = 0;
-    int height = 0;
+/// Checks what the options mean together and works out the bots' plan, the replay, the window size
+/// and the input script; a refusal answers the exit code.
+std::optional<int> MakePlan(Options& options, const OptionHandles& handles, Plan& plan)
+{
+    AutoplayOptions& autoplay = plan.autoplay;
+    std::optional<ReplayFile>& replayFile = plan.replayFile;
+    int& width = plan.width;
+    int& height = plan.height;
+    std::optional<engine::ScriptedInput>& script = plan.script;
+
+    if (handles.autoplayOption->count() > 0) autoplay.bot = AutoplayOptions::ParseBot(options.autoplay);
+    autoplay.secondChance = options.autoplaySecondChance;
+    autoplay.runs = options.runs;
+    autoplay.report = options.report;
+    autoplay.record = options.record;
+    autoplay.replay = options.replay;
+    autoplay.frameLimitGiven = options.frames || options.seconds;
+    if (!options.levels.empty()) {
+        int first = 0;
+        int last = 0;
+        std::string error;
+        if (!AutoplayOptions::ParseLevels(options.levels, first, last, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        autoplay.firstLevel = first;
+        autoplay.lastLevel = last;
+    }
+    if (!options.replay.empty()) {
+        std::string error;
+        replayFile = ReplayFile::Load(options.replay, error);
+        if (!replayFile) {
+            std::fprintf(stderr, "--replay: %s\n", error.c_str());
+            return 2;
+        }
+        // The recording says where the run started; the frames it ran are the replay's budget.
+        options.seed = replayFile->seed;
+        options.level = replayFile->level;
+        options.headless = true;
+    }
+    // Recorded and planned runs are seeded, so they can be played again.
+    if (autoplay.Active() && !options.seed) options.seed = 1;
+    if (options.seed) autoplay.seed = *options.seed;
+    autoplay.level = options.level;
+    if ((autoplay.Planned() || replayFile) && options.dataDir.empty()) {
+        options.dataDir = ScratchDataDirectory();
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "lanedash: cannot make a scratch data directory\n");
+            return 1;
+        }
+    }
+
     if (!ParseSize(options.window, width, height)) {
         std::fprintf(stderr, "--window: expected WxH between 64x64 and 16384x16384, got \"%s\"\n",
                      options.window.c_str());
@@ -196,7 +322,6 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::optional<engine::ScriptedInput> script;
     if (!options.input.empty()) {
         auto parsed = engine::ScriptedInput::Parse(options.input);
         if (!parsed.script) {
@@ -206,13 +331,28 @@ int main(int argc, char** argv)
         script = parsed.script;
     }
 
-    if (showDataOption->count() > 0) {
+    return std::nullopt;
+}
+
+/// The commands that answer and exit without starting the game; none when the game is to run.
+std::optional<int> RunCommand(Options& options, const OptionHandles& handles)
+{
+    if (handles.showDataOption->count() > 0) {
         std::erase(options.showData, std::string());
         if (!options.dataDir.empty()) engine::Application::SetDataDirectory(options.dataDir);
         return Tandem::ShowDataCommand(options.showData, std::cout, std::cerr);
     }
+    if (handles.validateOption->count() > 0) return ContentValidator::Command(std::cout);
+    return std::nullopt;
+}
 
+/// Process-wide settings before the engine starts: headless or not, clocks and frame rate, the data
+/// directory and its log, the seed, the level to start with, and the signals that stop the run.
+void Configure(const Options& options)
+{
     engine::Application::SetHeadless(options.headless);
+    // Headless runs keep the wall clock out of the game: pacing follows the virtual clock.
+    if (options.headless) VirtualWallClock::Install();
     // An explicit --fps holds over the start-up's default.
     if (options.fps > 0) engine::Application::PinTargetFrameRate(options.fps);
     if (!options.dataDir.empty()) engine::Application::SetDataDirectory(options.dataDir);
@@ -229,34 +369,31 @@ int main(int argc, char** argv)
     GameController::startLevel = options.level;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+}
 
-    auto host = std::make_unique<DesktopHost>();
-    host->SetDebugTools(options.debugTools);
-    HostApp::Install(std::move(host));
-    // The host app's text messages reach the start-up object by name, as on the phone.
-    HostMessages::SetReceiver([](const std::string& object, const std::string& method, const std::string& argument) {
-        engine::SendMessageTo(object, method, engine::Value(argument));
-    });
-    // Headless frames run far faster than the clock: let the social stand-in answer at once.
-    if (options.headless) SocialSdk::SetStartDelay(0.0);
-
-    engine::Engine engine;
-    Lifecycle lifecycle(engine);
-    engine::Window::AddEventListener([&](const SDL_Event& event) {
+/// Window events go to the input and to the pause and focus of the app.
+void ListenToTheWindow(Lifecycle& lifecycle)
+{
+    engine::Window::AddEventListener([&lifecycle](const SDL_Event& event) {
         if (auto* input = engine::InputSystem::Current()) input->HandleEvent(event);
         lifecycle.OnWindowEvent(event);
     });
+}
+
+/// The window, or headless; false when neither will do.
+bool OpenOutput(const Options& options, const Plan& plan)
+{
     if (!options.headless) {
         engine::WindowOptions window;
-        window.width = width;
-        window.height = height;
+        window.width = plan.width;
+        window.height = plan.height;
         window.fullscreen = options.fullscreen;
         if (!engine::RenderSystem::UseWindow(window)) {
             // Without a limit a headless fallback would spin for ever on the virtual clock.
-            if (FrameLimit(options) < 0) {
+            if (!options.frames && !options.seconds) {
                 std::fprintf(stderr, "lanedash: no window could be opened (is there a display?); "
                                      "run with --headless, or under xvfb-run\n");
-                return 1;
+                return false;
             }
             engine::Log::Error("No window could be opened; running headless");
             engine::Application::SetHeadless(true);
@@ -266,27 +403,50 @@ int main(int argc, char** argv)
     } else {
         engine::RenderSystem::UseHeadless();
     }
-    engine::InputSystem::Current();
-    if (script) engine::InputSystem::Current()->SetScript(*script);
+    return true;
+}
 
+/// The boot scene (or the sandbox), and then, headless, the services' start-up.
+bool LoadFirstScene(engine::Engine& engine, const Options& options)
+{
     engine::Resources::InstallSceneBuilder(engine);
     if (options.demo)
-        engine::BuildDemoScene();
+        BuildDemoScene();
     else if (!engine.Scenes().LoadScene("Scenes/Boot"))
-        return 1;
+        return false;
     else
         Corvid::PreloadObjectsResource::Preload(); // the engine's hook after the first scene
-    if (engine::Application::IsHeadless() && !options.demo) WaitForSocialSdk();
+    if (engine::Application::IsHeadless() && !options.demo) Startup::AwaitHeadlessServices();
+    return true;
+}
 
-    std::unique_ptr<engine::Clock> clock;
-    if (engine::Application::IsHeadless())
+/// Runs the frames until their limit, a quit, an interrupt or the end of a bot's or capture's
+/// session, then pauses the app; answers the exit code.
+int RunFrames(engine::Engine& engine, Lifecycle& lifecycle, const Options& options, Plan& plan)
+{
+    AutoplayOptions& autoplay = plan.autoplay;
+    std::optional<ReplayFile>& replayFile = plan.replayFile;
+    autoplay.headless = engine::Application::IsHeadless();
+    std::unique_ptr<AutoplaySession> session;
+    if (autoplay.Active()) session = std::make_unique<AutoplaySession>(autoplay, std::move(replayFile));
+
+    // A replay keeps the recording's frame times.
+    std::unique_ptr<engine::Clock> clock = session ? session->ReplayFrameClock() : nullptr;
+    if (!clock && engine::Application::IsHeadless())
         clock = std::make_unique<engine::VirtualClock>();
-    else
+    else if (!clock)
         clock = std::make_unique<engine::RealClock>();
 
     int exitCode = 0;
     bool shotRequested = false;
-    const int frameLimit = FrameLimit(options);
+    int frameLimit = FrameLimit(options);
+    std::unique_ptr<CaptureSession> capture;
+    if (options.capture.Active()) capture = std::make_unique<CaptureSession>(options.capture);
+    if (session && session->FrameLimit())
+        frameLimit = *session->FrameLimit();
+    else if (session && session->RunsToTheEnd() && !autoplay.frameLimitGiven)
+        frameLimit = -1;
+    double clockTime = 0.0; // seconds the clock has given the frames so far
     for (int frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (!options.screenshot.empty() && !shotRequested &&
             engine::Time::RealtimeSinceStartup() >= options.screenshotAt) {
@@ -306,14 +466,52 @@ int main(int argc, char** argv)
             --frame;
             continue;
         }
-        engine.Tick(clock->NextFrame());
+        double frameTime = clock->NextFrame();
+        if (session) session->BeforeFrame();
+        engine.Tick(frameTime);
+        clockTime += frameTime;
+        if (session) {
+            session->AfterFrame(frameTime);
+            if (session->Finished()) break;
+        }
+        if (capture) {
+            capture->AfterFrame();
+            if (capture->Finished()) break;
+        }
         if (shotRequested) {
             std::printf("screenshot: %s\n", options.screenshot.c_str());
             break;
         }
         if (engine.QuitRequested() || interrupted) break;
+        if (options.seconds && frameLimit < 0 && clockTime >= *options.seconds) break;
     }
     lifecycle.Pause(true);
+    if (session && exitCode == 0) exitCode = session->Finish();
+    if (capture && exitCode == 0) exitCode = capture->Finish();
+    return exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App cli{"Lane Dash: lead a convoy of cars across crossings full of traffic."};
+    Options options;
+    const OptionHandles handles = DeclareOptions(cli, options);
+    CLI11_PARSE(cli, argc, argv);
+    Plan plan;
+    if (std::optional<int> refused = MakePlan(options, handles, plan)) return *refused;
+    if (std::optional<int> answered = RunCommand(options, handles)) return *answered;
+
+    Configure(options);
+    Startup::InstallDesktopHost(options.debugTools);
+    if (options.headless) Startup::PrepareHeadless();
+    engine::Engine engine;
+    Lifecycle lifecycle(engine);
+    ListenToTheWindow(lifecycle);
+    if (!OpenOutput(options, plan)) return 1;
+    if (plan.script) engine::InputSystem::Current()->SetScript(*plan.script);
+    if (!LoadFirstScene(engine, options)) return 1;
+    const int exitCode = RunFrames(engine, lifecycle, options, plan);
     std::printf("frames: %d, fixed steps: %llu\n", engine::Time::FrameCount(),
                 static_cast<unsigned long long>(engine::Time::FixedStepCount()));
     engine::AudioSystem::Shutdown();

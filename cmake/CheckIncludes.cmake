@@ -1,6 +1,7 @@
 # cmake -DROOT=<source dir> -P cmake/CheckIncludes.cmake
 # Every #include "..." of the layers' sources points at the same layer or one below it (the layer
-# table of DESIGN.md). Prints each offending file and line, and fails when there is one.
+# table of DESIGN.md), and inside the engine and the bridge at the same folder tier or one below it
+# (the folder order of DESIGN.md). Prints each offending file and line, and fails when there is one.
 
 # The layer of a path relative to the root; -1 for files outside the layers (tests, benchmarks).
 function(layer_of path out)
@@ -27,6 +28,33 @@ function(layer_of path out)
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
+# The folder tier inside the engine and the bridge, bottom first; -1 elsewhere (and for folders not
+# placed yet). Folders of one tier may include each other.
+set(engine_tiers "log|math|text" "core|routine|time" "reflect|app" "prefs|tween|audio" "render|physics|resources"
+                 "input" "ui")
+set(bridge_tiers "base|exec" "host" "native|android" "config")
+function(folder_of path out_group out_rank)
+  set(group "")
+  set(rank -1)
+  foreach(candidate engine bridge)
+    if(candidate STREQUAL "engine")
+      set(prefix "engine")
+    else()
+      set(prefix "shell")
+    endif()
+    set(index 0)
+    foreach(tier IN LISTS ${candidate}_tiers)
+      if(path MATCHES "^${prefix}/(${tier})/")
+        set(group ${candidate})
+        set(rank ${index})
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
+  set(${out_group} "${group}" PARENT_SCOPE)
+  set(${out_rank} ${rank} PARENT_SCOPE)
+endfunction()
+
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 set(names engine kit bridge framework services startup game tools app)
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
@@ -43,15 +71,25 @@ foreach(source IN LISTS sources)
   endif()
   file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   file(STRINGS "${ROOT}/${source}" all)
+  folder_of("${source}" fromGroup fromTier)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${line}")
     layer_of("${target}" to)
+    folder_of("${target}" toGroup toTier)
+    set(why "")
     if(to GREATER from)
-      list(FIND all "${line}" number)
-      math(EXPR number "${number} + 1")
       list(GET names ${from} fromName)
       list(GET names ${to} toName)
-      message("${source}:${number}: includes \"${target}\" of layer ${toName} from layer ${fromName}")
+      set(why "of layer ${toName} from layer ${fromName}")
+    elseif(fromGroup AND fromGroup STREQUAL toGroup AND fromTier GREATER_EQUAL 0 AND toTier GREATER fromTier)
+      string(REGEX MATCH "^[^/]+/[^/]+" fromFolder "${source}")
+      string(REGEX MATCH "^[^/]+/[^/]+" toFolder "${target}")
+      set(why "of folder ${toFolder}, above ${fromFolder}")
+    endif()
+    if(why)
+      list(FIND all "${line}" number)
+      math(EXPR number "${number} + 1")
+      message("${source}:${number}: includes \"${target}\" ${why}")
       math(EXPR problems "${problems} + 1")
     endif()
   endforeach()

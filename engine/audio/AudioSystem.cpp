@@ -15,17 +15,7 @@
 namespace engine {
 namespace {
 
-/// The system of the engine that asked last (see TweenSystem: one engine runs at a time).
-struct SystemSlot {
-    std::uint64_t engineId = 0;
-    std::unique_ptr<AudioSystem> system;
-};
-
-SystemSlot& Slot()
-{
-    static SystemSlot slot;
-    return slot;
-}
+[[maybe_unused]] const bool registered = SystemRegistry::Register<AudioSystem>();
 
 // Enough for the busiest moment of play: music, sirens, a crash and a burst of coins.
 constexpr int MixerChannels = 32;
@@ -34,18 +24,12 @@ double Now() { return Engine::HasCurrent() ? Time::RealtimeSinceStartup() : 0.0;
 
 } // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : engineId(engine.Id())
+AudioSystem::AudioSystem()
 {
-    for (auto& clip : BuiltInSounds()) AddClip(std::move(clip));
     if (!Application::IsHeadless()) OpenDevice();
-    engine.AddSystem(this);
 }
 
-AudioSystem::~AudioSystem()
-{
-    CloseDevice();
-    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
-}
+AudioSystem::~AudioSystem() { CloseDevice(); }
 
 AudioSystem* AudioSystem::Current()
 {
@@ -53,20 +37,13 @@ AudioSystem* AudioSystem::Current()
         Log::Error("Audio: no engine is running");
         return nullptr;
     }
-    Engine& engine = Engine::Current();
-    SystemSlot& slot = Slot();
-    if (!slot.system || slot.engineId != engine.Id()) {
-        slot.system.reset(); // closes the old device before the new one opens
-        slot.system = std::make_unique<AudioSystem>(engine);
-        slot.engineId = engine.Id();
-    }
-    return slot.system.get();
+    return Engine::Current().System<AudioSystem>();
 }
 
 void AudioSystem::Shutdown()
 {
-    Slot().system.reset();
-    Slot().engineId = 0;
+    if (AudioSystem* audio = Engine::HasCurrent() ? Engine::Current().System<AudioSystem>() : nullptr)
+        audio->CloseDevice();
 }
 
 // ---- device ------------------------------------------------------------------------------------
@@ -115,22 +92,32 @@ Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<const AudioClip>& clip)
 
 // ---- clips -------------------------------------------------------------------------------------
 
+std::map<std::string, std::shared_ptr<const AudioClip>>& AudioSystem::Clips() const
+{
+    // Synthesised when first asked for: most engines (tests, tools) never play a sound.
+    if (!builtInsMade) {
+        builtInsMade = true;
+        for (auto& clip : BuiltInSounds()) clips[clip->Name()] = std::move(clip);
+    }
+    return clips;
+}
+
 std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& name) const
 {
-    if (auto it = clips.find(name); it != clips.end()) return it->second;
+    if (auto it = Clips().find(name); it != clips.end()) return it->second;
     Log::Warning("Audio: no clip named \"" + name + "\"");
     return nullptr;
 }
 
 void AudioSystem::AddClip(std::shared_ptr<const AudioClip> clip)
 {
-    if (clip) clips[clip->Name()] = std::move(clip);
+    if (clip) Clips()[clip->Name()] = std::move(clip);
 }
 
 std::vector<std::string> AudioSystem::ClipNames() const
 {
     std::vector<std::string> names;
-    for (const auto& [name, clip] : clips) names.push_back(name);
+    for (const auto& [name, clip] : Clips()) names.push_back(name);
     return names;
 }
 

@@ -12,8 +12,6 @@ struct Mix_Chunk;
 
 namespace engine {
 
-class Engine;
-
 /// The two mixes the player sets apart: music and sound effects.
 enum class AudioBus { Music, Effects };
 
@@ -25,18 +23,21 @@ using VoiceId = std::uint64_t;
 /// silence: every call works the same and a voice counts as playing for its clip's length (or until
 /// stopped, when it loops), measured on the engine's clock.
 ///
-/// Made on first use per engine (AudioSystem::Current); it opens the device then and closes it when
-/// the next engine replaces it or the process ends.
+/// One per engine (AudioSystem::Current); it opens the device as the engine starts (unless
+/// headless) and closes it when the engine ends.
 class AudioSystem final : public EngineSystem {
 public:
-    explicit AudioSystem(Engine& engine);
+    static constexpr int Order = SystemOrder::Audio;
+
+    AudioSystem();
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// The current engine's system, made on first use; none (with an error) without an engine.
+    /// The current engine's system; none (with an error) without an engine.
     static AudioSystem* Current();
-    /// Closes the device and drops the system; the app calls it before shutting SDL down.
+    /// Closes the current engine's device (sounds go on in silence); the app calls it before
+    /// shutting SDL down.
     static void Shutdown();
 
     /// A device is open and sounds are heard.
@@ -92,9 +93,12 @@ private:
     void ApplyVolume(const Voice& voice) const;
     void ApplyVolumes() const;
 
-    std::uint64_t engineId;
+    /// The clips, with the built-in sounds made on first use.
+    std::map<std::string, std::shared_ptr<const AudioClip>>& Clips() const;
+
     bool deviceOpen = false;
-    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+    mutable bool builtInsMade = false;
+    mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     // Device sounds by clip; the clip is held so its address is never reused while its sound lives.
     std::map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, Mix_Chunk*>> chunks;
     std::vector<Voice> voices;

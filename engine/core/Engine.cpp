@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <numeric>
+#include <stdexcept>
 
 #include "engine/core/Guard.h"
 #include "engine/log/Log.h"
@@ -12,13 +14,16 @@ Engine* Engine::current = nullptr;
 
 namespace {
 
-/// Calls one hook of every system, in the order they were added (a hook may add or remove systems).
+/// Calls one hook of every system, in SystemOrder.
 template <typename Hook> void EachSystem(const std::vector<EngineSystem*>& systems, const char* what, Hook hook)
 {
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        EngineSystem* system = systems[i];
-        Guard::Run(what, *system, [&] { hook(*system); });
-    }
+    for (EngineSystem* system : systems) Guard::Run(what, *system, [&] { hook(*system); });
+}
+
+std::vector<SystemRegistry::Entry>& Registered()
+{
+    static std::vector<SystemRegistry::Entry> entries;
+    return entries;
 }
 
 // A step may run a hair early so that float steps that add up to the frame time are not lost.
@@ -26,13 +31,33 @@ constexpr double FixedStepTolerance = 1e-3;
 
 } // namespace
 
+std::size_t SystemRegistry::Add(int order, Factory make)
+{
+    Registered().push_back({order, make});
+    return Registered().size() - 1;
+}
+
+const std::vector<SystemRegistry::Entry>& SystemRegistry::Entries() { return Registered(); }
+
 Engine::Engine()
 {
+    // Two engines would share the process-wide window, clock sinks and Current(): a fault in any build.
+    if (current) throw std::logic_error("an engine is already running: one engine at a time");
     static std::uint64_t lastId = 0;
     id = ++lastId;
-    assert(current == nullptr && "one engine at a time");
     current = this;
     prototypeScene.loaded = false;
+    // Made once the engine is current, in their order, so a system may read the engine as it starts.
+    const auto& entries = SystemRegistry::Entries();
+    std::vector<std::size_t> byOrder(entries.size());
+    std::iota(byOrder.begin(), byOrder.end(), std::size_t{0});
+    std::stable_sort(byOrder.begin(), byOrder.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].order < entries[b].order; });
+    systems.resize(entries.size());
+    for (std::size_t index : byOrder) {
+        systems[index] = entries[index].make(*this);
+        hookOrder.push_back(systems[index].get());
+    }
 }
 
 Engine::~Engine()
@@ -46,7 +71,11 @@ Engine::~Engine()
     objects.clear();
     // Freeing one prototype may free templates whose own prototypes are still listed.
     while (!prototypes.empty()) FreePrototype(prototypes.front()->GetTransform()->Root()->GetGameObject());
-    if (current == this) current = nullptr;
+    // Systems last, in reverse order, while this engine is still current.
+    for (auto it = hookOrder.rbegin(); it != hookOrder.rend(); ++it)
+        std::find_if(systems.begin(), systems.end(), [&](const auto& s) { return s.get() == *it; })->reset();
+    hookOrder.clear();
+    current = nullptr;
 }
 
 Engine& Engine::Current()
@@ -56,13 +85,6 @@ Engine& Engine::Current()
 }
 
 bool Engine::HasCurrent() { return current != nullptr; }
-
-void Engine::AddSystem(EngineSystem* system)
-{
-    if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
-}
-
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
 
 std::vector<GameObject*> Engine::AllGameObjects() const
 {
@@ -179,8 +201,8 @@ void Engine::RunFixedStep()
     time.inFixedStep = true;
     FlushStarts();
     ForEachUpdatable([](Component* c) { Guard::Run("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
-    EachSystem(systems, "FixedUpdate", [](EngineSystem& s) { s.FixedUpdate(); });
-    EachSystem(systems, "PhysicsStep", [](EngineSystem& s) { s.PhysicsStep(); });
+    EachSystem(hookOrder, "FixedUpdate", [](EngineSystem& s) { s.FixedUpdate(); });
+    EachSystem(hookOrder, "PhysicsStep", [](EngineSystem& s) { s.PhysicsStep(); });
     routines.ResumeFixedStep();
     time.inFixedStep = false;
 }
@@ -196,7 +218,7 @@ void Engine::Tick(double realSeconds)
     ++time.frameCount;
 
     scenes.Tick(time.frameCount);
-    EachSystem(systems, "BeginFrame", [](EngineSystem& s) { s.BeginFrame(); });
+    EachSystem(hookOrder, "BeginFrame", [](EngineSystem& s) { s.BeginFrame(); });
 
     time.accumulator += time.deltaTime;
     while (time.fixedDeltaTime > 0.0f &&
@@ -210,13 +232,13 @@ void Engine::Tick(double realSeconds)
     FlushStarts();
     ForEachUpdatable([](Component* c) { Guard::Run("Update", c, [&] { c->Update(); }); });
     routines.ResumeUpdate();
-    EachSystem(systems, "Update", [](EngineSystem& s) { s.Update(); });
+    EachSystem(hookOrder, "Update", [](EngineSystem& s) { s.Update(); });
     FlushStarts();
     ForEachUpdatable([](Component* c) { Guard::Run("LateUpdate", c, [&] { c->LateUpdate(); }); });
-    EachSystem(systems, "LateUpdate", [](EngineSystem& s) { s.LateUpdate(); });
-    EachSystem(systems, "Render", [](EngineSystem& s) { s.Render(); });
+    EachSystem(hookOrder, "LateUpdate", [](EngineSystem& s) { s.LateUpdate(); });
+    EachSystem(hookOrder, "Render", [](EngineSystem& s) { s.Render(); });
     routines.ResumeEndOfFrame();
-    EachSystem(systems, "EndOfFrame", [](EngineSystem& s) { s.EndOfFrame(); });
+    EachSystem(hookOrder, "EndOfFrame", [](EngineSystem& s) { s.EndOfFrame(); });
     ProcessDestroyQueue();
     scenes.ReleaseUnloaded();
 }
@@ -354,7 +376,7 @@ void Engine::FreeGameObject(GameObject* go)
             if (c->awoken && c != g->transform) Guard::Run("OnDestroy", c, [&] { c->OnDestroy(); });
         }
     for (GameObject* g : subtree) {
-        EachSystem(systems, "OnGameObjectFreed", [g](EngineSystem& s) { s.OnGameObjectFreed(g); });
+        EachSystem(hookOrder, "OnGameObjectFreed", [g](EngineSystem& s) { s.OnGameObjectFreed(g); });
         for (auto& c : g->components) {
             std::erase(pendingStarts, c.get());
             std::erase(destroyQueue, static_cast<Object*>(c.get()));

@@ -11,8 +11,9 @@
 
 namespace engine {
 
-/// The running engine: time, scenes, objects, routines and the frame loop. One exists at a time
-/// (the app makes it; tests make one per test) and is reached through Engine::Current().
+/// The running engine: time, scenes, objects, routines, its systems and the frame loop. One exists
+/// at a time (the app makes it; tests make one per test) and is reached through Engine::Current();
+/// making a second while one runs throws std::logic_error.
 class Engine {
 public:
     Engine();
@@ -22,7 +23,7 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
-    /// Distinct for every engine made in the process (state kept per engine compares it).
+    /// Distinct for every engine made in the process (handles that must not outlive their engine keep it).
     std::uint64_t Id() const { return id; }
 
     /// Runs one frame that took `realSeconds` of clock time.
@@ -34,9 +35,12 @@ public:
     SceneManager& Scenes() { return scenes; }
     RoutineScheduler& Routines() { return routines; }
 
-    /// Systems are called in the order they were added; the engine does not own them.
-    void AddSystem(EngineSystem* system);
-    void RemoveSystem(EngineSystem* system);
+    /// This engine's system of type T, made with the engine; none when T is not linked in.
+    template <typename T> T* System() const
+    {
+        const std::size_t index = SystemRegistry::IndexOf<T>();
+        return index < systems.size() ? static_cast<T*>(systems[index].get()) : nullptr;
+    }
 
     /// Every live game object in creation order (all scenes, the persistent one included).
     std::vector<GameObject*> AllGameObjects() const;
@@ -97,7 +101,9 @@ private:
     TimeState time;
     SceneManager scenes;
     RoutineScheduler routines;
-    std::vector<EngineSystem*> systems;
+    // Indexed like the registry; the hooks go through `hookOrder` (by SystemOrder).
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::vector<EngineSystem*> hookOrder;
     std::vector<std::unique_ptr<GameObject>> objects;
     Scene prototypeScene{"Prototypes"};
     std::vector<std::unique_ptr<GameObject>> prototypes;

@@ -15,17 +15,7 @@
 namespace engine {
 namespace {
 
-/// The system of the engine that asked last (see TweenSystem: one engine runs at a time).
-struct SystemSlot {
-    std::uint64_t engineId = 0;
-    std::unique_ptr<InputSystem> system;
-};
-
-SystemSlot& Slot()
-{
-    static SystemSlot slot;
-    return slot;
-}
+[[maybe_unused]] const bool registered = SystemRegistry::Register<InputSystem>();
 
 // Steps of a script fire when the clock reaches them; the virtual clock adds up 1/60 s steps, whose
 // sum drifts a hair below round times like 1.5.
@@ -37,12 +27,7 @@ bool ValidScancode(int scancode) { return scancode >= 0 && scancode < SDL_NUM_SC
 
 } // namespace
 
-InputSystem::InputSystem(Engine& engine) : engineId(engine.Id()) { engine.AddSystem(this); }
-
-InputSystem::~InputSystem()
-{
-    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
-}
+InputSystem::InputSystem(Engine& engine) : engineId(engine.Id()) {}
 
 InputSystem* InputSystem::Current()
 {
@@ -50,14 +35,7 @@ InputSystem* InputSystem::Current()
         Log::Error("Input: no engine is running");
         return nullptr;
     }
-    Engine& engine = Engine::Current();
-    SystemSlot& slot = Slot();
-    if (!slot.system || slot.engineId != engine.Id()) {
-        slot.system.reset();
-        slot.system = std::make_unique<InputSystem>(engine);
-        slot.engineId = engine.Id();
-    }
-    return slot.system.get();
+    return Engine::Current().System<InputSystem>();
 }
 
 // ---- feeding -----------------------------------------------------------------------------------

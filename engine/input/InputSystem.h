@@ -28,16 +28,17 @@ class Engine;
 /// (or a new down) for something that already changed this frame waits, with everything queued after
 /// it, for the next frame.
 ///
-/// Made on first use per engine (InputSystem::Current), like the other engine systems; the app hands
-/// it the window's events through HandleEvent.
+/// One per engine (InputSystem::Current), like the other engine systems; the app hands it the
+/// window's events through HandleEvent.
 class InputSystem final : public EngineSystem {
 public:
+    static constexpr int Order = SystemOrder::Input;
+
     explicit InputSystem(Engine& engine);
-    ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    /// The current engine's system, made on first use; none (with an error) without an engine.
+    /// The current engine's system; none (with an error) without an engine.
     static InputSystem* Current();
 
     /// One event from the window's pump; input it does not use is ignored.

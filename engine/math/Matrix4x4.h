@@ -14,6 +14,8 @@ struct Matrix4x4 {
     static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
     /// Perspective projection with a vertical field of view in degrees (clip z in [-1, 1]).
     static Matrix4x4 Perspective(float fovDeg, float aspect, float zNear, float zFar);
+    /// Orthographic projection of the box [left, right] x [bottom, top] x [zNear, zFar] (clip z in [-1, 1]).
+    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float zNear, float zFar);
 
     Matrix4x4 Inverse() const;
     Matrix4x4 Transpose() const;

@@ -95,16 +95,7 @@ struct ClosestColliderHit final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
-struct WorldSlot {
-    std::uint64_t engineId = 0;
-    std::unique_ptr<PhysicsWorld> world;
-};
-
-WorldSlot& Slot()
-{
-    static WorldSlot slot;
-    return slot;
-}
+[[maybe_unused]] const bool registered = SystemRegistry::Register<PhysicsWorld>();
 
 btTransform TransformPose(const Transform* t) { return Pose(t->Position(), t->Rotation()); }
 
@@ -124,8 +115,8 @@ btScalar BulletDamping(float drag, float step)
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engineId(engine.Id()), configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld()
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -136,17 +127,16 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Static objects only move when code moves them, and then their bounds are refreshed by hand.
     world->setForceUpdateAllAabbs(false);
+    // Traffic moves every step: bounds stretched half a body ahead along its motion let the
+    // broadphase look for new neighbours every few steps instead of every step.
+    static_cast<btDbvtBroadphase&>(*broadphase).setVelocityPrediction(0.5f);
     // Push overlaps apart by position only, however shallow: the default turns shallow ones into
     // velocity, which launches a body pushed by a kinematic one faster than the pusher moves.
     world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-    layers.Load();
-    seenLayerRevision = layers.Revision();
-    engine.AddSystem(this);
 }
 
 PhysicsWorld::~PhysicsWorld()
 {
-    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
     for (auto& e : colliders) {
         e->collider->world = nullptr;
         if (e->own) RemoveFromWorld(*e->own);
@@ -171,14 +161,19 @@ PhysicsWorld* PhysicsWorld::Current()
         Log::Error("Physics: no engine is running");
         return nullptr;
     }
-    Engine& engine = Engine::Current();
-    WorldSlot& slot = Slot();
-    if (!slot.world || slot.engineId != engine.Id()) {
-        slot.world.reset();
-        slot.world = std::make_unique<PhysicsWorld>(engine);
-        slot.engineId = engine.Id();
+    return Engine::Current().System<PhysicsWorld>();
+}
+
+PhysicsLayers& PhysicsWorld::Layers()
+{
+    // Read when first needed rather than when the engine starts, so the asset comes from wherever
+    // the resources are by then (tests point them at their own folders).
+    if (!layersLoaded) {
+        layers.Load();
+        seenLayerRevision = layers.Revision();
+        layersLoaded = true;
     }
-    return slot.world.get();
+    return layers;
 }
 
 Rigidbody* PhysicsWorld::OwnerOf(const Collider* collider)
@@ -245,7 +240,7 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     body->object = entry->object.get();
     bodies.push_back(std::move(entry));
     ConfigureBody(body);
-    ownersDirty = true;
+    bodiesAdded.push_back(body->GetGameObject());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* body)
@@ -265,7 +260,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
             e->owner = nullptr;
         }
     bodies.erase(it);
-    ownersDirty = true;
+    bodiesRemoved.push_back(body);
 }
 
 void PhysicsWorld::OnGameObjectFreed(GameObject* go)
@@ -275,6 +270,16 @@ void PhysicsWorld::OnGameObjectFreed(GameObject* go)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (bodies[i]->body->GetGameObject() == go) RemoveBody(bodies[i]->body);
+}
+
+bool PhysicsWorld::OwnerMayHaveChanged(const ColliderEntry& e) const
+{
+    // Pointers of removed bodies are only compared: their memory may be gone.
+    if (e.owner && std::find(bodiesRemoved.begin(), bodiesRemoved.end(), e.owner) != bodiesRemoved.end()) return true;
+    if (bodiesAdded.empty()) return false;
+    for (const Transform* t = e.collider->GetTransform(); t; t = t->Parent())
+        if (std::find(bodiesAdded.begin(), bodiesAdded.end(), t->GetGameObject()) != bodiesAdded.end()) return true;
+    return false;
 }
 
 void PhysicsWorld::Detach(ColliderEntry& e)
@@ -331,7 +336,7 @@ int PhysicsWorld::LayerOf(const PhysicsObject& object) const
 void PhysicsWorld::AddToWorld(PhysicsObject& object, int layer)
 {
     object.group = static_cast<int>(1u << layer);
-    object.mask = static_cast<int>(layers.MaskOf(layer));
+    object.mask = static_cast<int>(Layers().MaskOf(layer));
     if (btRigidBody* b = object.Body()) {
         world->addRigidBody(b, object.group, object.mask);
         // The world resets a body's gravity as it comes in; ours is set per body.
@@ -434,17 +439,22 @@ void PhysicsWorld::SyncScene()
     for (auto& e : colliders) {
         Collider* c = e->collider;
         const bool changed = c->GetTransform()->Version() != e->seenVersion || c->ShapeRevision() != e->seenShape;
-        if (!e->placed || changed || ownersDirty) {
+        if (!e->placed || changed || OwnerMayHaveChanged(*e)) {
             Rigidbody* owner = OwnerOf(c);
-            if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger)
+            if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger) {
                 Place(*e, owner, c->IsTrigger());
-            else if (e->own)
-                e->ownStale = true;
-            else if (BodyEntry* b = Find(e->owner))
-                b->stale = true;
+            } else if (changed) {
+                // Only what moved is refreshed: a static object refreshed leaves Bullet's set of
+                // resting objects and is tested against every other object each step.
+                if (e->own)
+                    e->ownStale = true;
+                else if (BodyEntry* b = Find(e->owner))
+                    b->stale = true;
+            }
         }
     }
-    ownersDirty = false;
+    bodiesAdded.clear();
+    bodiesRemoved.clear();
 
     for (auto& entry : bodies) {
         Rigidbody* rb = entry->body;
@@ -482,7 +492,7 @@ void PhysicsWorld::SyncScene()
     PlaceRiders();
 
     // Layers: a changed object layer or collision matrix refilters the object.
-    const bool matrixChanged = layers.Revision() != seenLayerRevision;
+    const bool matrixChanged = Layers().Revision() != seenLayerRevision;
     seenLayerRevision = layers.Revision();
     auto refilter = [&](PhysicsObject& object) {
         int layer = LayerOf(object);

@@ -19,7 +19,6 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
-class Engine;
 class PhysicsObject;
 class Rigidbody;
 
@@ -28,23 +27,24 @@ class Rigidbody;
 /// exactly one fixed step, writes the bodies' poses back to their transforms and then calls the
 /// contact and trigger callbacks.
 ///
-/// Made on first use (a collider or rigidbody being enabled, or a Physics query) and kept per
-/// engine like the tween system: a new engine starts with an empty world.
+/// One per engine like the tween system: a new engine starts with an empty world. The layers are
+/// read from their asset when first needed.
 class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr float DefaultGravityY = -9.81f;
+    static constexpr int Order = SystemOrder::Physics;
 
-    explicit PhysicsWorld(Engine& engine);
+    PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The current engine's world, made on first use; none (with an error) without an engine.
+    /// The current engine's world; none (with an error) without an engine.
     static PhysicsWorld* Current();
     /// The nearest enabled Rigidbody on the collider's object or a parent.
     static Rigidbody* OwnerOf(const Collider* collider);
 
-    PhysicsLayers& Layers() { return layers; }
+    PhysicsLayers& Layers();
     Vector3 Gravity() const { return gravity; }
     void SetGravity(Vector3 value);
 
@@ -76,6 +76,7 @@ private:
     BodyEntry* Find(const Rigidbody* body);
     /// Puts a collider where it belongs now: into its body, or into an object of its own.
     void Place(ColliderEntry& entry, Rigidbody* owner, bool trigger);
+    bool OwnerMayHaveChanged(const ColliderEntry& entry) const;
     void Detach(ColliderEntry& entry);
     void AddToWorld(PhysicsObject& object, int layer);
     void RemoveFromWorld(PhysicsObject& object);
@@ -93,8 +94,8 @@ private:
     void RecordPoses(bool before);
     void RememberVersions();
 
-    std::uint64_t engineId;
     PhysicsLayers layers;
+    bool layersLoaded = false;
     Vector3 gravity{0.0f, DefaultGravityY, 0.0f};
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -107,7 +108,9 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders; // in the order they were enabled
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     ContactTracker contacts;
-    bool ownersDirty = false;
+    // Bodies that came or went since the last sync: the colliders they may own find their owner again.
+    std::vector<const GameObject*> bodiesAdded;
+    std::vector<const Rigidbody*> bodiesRemoved;
     std::uint64_t seenLayerRevision = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/reflect/Codec.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -170,8 +171,29 @@ std::string ReadRefId(const Json& json, LoadContext& context)
     return json["ref"].get<std::string>();
 }
 
-void ReadEventSlot(EventSlot& slot, const Json& json, LoadContext& context)
+namespace {
+
+/// Whether a slot argument of type `given` can be handed to a parameter of type `parameter`.
+bool PassesTo(const TypeDesc& given, const TypeDesc& parameter)
 {
+    if (parameter.kind == TypeKind::Value) return true;
+    if (given.kind == TypeKind::Int && parameter.kind == TypeKind::Float) return true;
+    if (given.kind != parameter.kind) return false;
+    switch (given.kind) {
+    case TypeKind::Object: return !parameter.type || (given.type && given.type->IsA(parameter.type));
+    case TypeKind::Enum:
+    case TypeKind::Struct:
+    case TypeKind::Asset: return given.type == parameter.type;
+    default: return true;
+    }
+}
+
+} // namespace
+
+std::vector<std::function<void(const Value::List&)>> ReadEventSlotCalls(const std::vector<TypeDesc>& arguments,
+                                                                        const Json& json, LoadContext& context)
+{
+    std::vector<std::function<void(const Value::List&)>> calls;
     if (!json.is_array())
         context.Fail("expected a list of calls [{\"target\": {\"ref\": \"id\"}, \"method\": \"Name\"}], got " +
                      DescribeJson(json));
@@ -198,23 +220,44 @@ void ReadEventSlot(EventSlot& slot, const Json& json, LoadContext& context)
         if (!method)
             context.Fail((targetType ? targetType->Name() : std::string("the target")) + " has no method '" +
                          methodName + "'");
-        Value argument;
+        // A fixed argument written in the asset, or the slot's own (leading) arguments.
+        std::optional<Value> fixed;
         if (call.contains("arg")) {
             LoadContext::Scope argScope(context, "arg");
             if (!method->HasParameter()) context.Fail(methodName + " takes no argument");
-            argument = ReadAnyValue(call["arg"], context);
-            if (!method->Accepts(argument))
+            if (method->ParameterCount() != 1)
+                context.Fail(methodName + " takes " + std::to_string(method->ParameterCount()) +
+                             " arguments, not a fixed one");
+            fixed = ReadAnyValue(call["arg"], context);
+            if (!method->Accepts(*fixed))
                 context.Fail(DescribeJson(call["arg"]) + " does not convert to " + method->ParameterType().Name());
+        } else {
+            const auto& parameters = method->ParameterTypes();
+            if (parameters.size() > arguments.size())
+                context.Fail(methodName + " takes " + std::to_string(parameters.size()) +
+                             " arguments; the slot passes " + std::to_string(arguments.size()));
+            for (std::size_t p = 0; p < parameters.size(); ++p)
+                if (!PassesTo(arguments[p], parameters[p]))
+                    context.Fail(methodName + "'s parameter " + std::to_string(p + 1) + " (" + parameters[p].Name() +
+                                 ") does not take the slot's " + arguments[p].Name());
         }
         if (context.Checking()) continue;
-        slot.AddListener([ref = Ref<Object>(target), method, argument] {
+        calls.push_back([ref = Ref<Object>(target), method, fixed](const Value::List& args) {
             Object* live = ref.Get();
             if (!live) return; // the bound object is gone: nothing to call
+            Value argument;
+            if (fixed)
+                argument = *fixed;
+            else if (method->ParameterCount() == 1)
+                argument = args[0];
+            else if (method->ParameterCount() == 2)
+                argument = Value(Value::List{args[0], args[1]});
             std::string error;
             if (!method->Invoke(Reflect(live), argument, nullptr, &error))
                 Log::Warning("EventSlot call " + method->Name() + " on " + live->Name() + " failed: " + error);
         });
     }
+    return calls;
 }
 
 Value ReadAnyValue(const Json& json, LoadContext& context)

@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 #include <concepts>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -42,7 +43,11 @@ Color ReadColor(const Json& json, LoadContext& context);
 Quaternion ReadRotation(const Json& json, LoadContext& context);
 /// Each key of the JSON object names a writable field or property of the struct.
 void ReadStruct(void* instance, const TypeInfo* type, const Json& json, LoadContext& context);
-void ReadEventSlot(EventSlot& slot, const Json& json, LoadContext& context);
+/// The calls of an event slot whose arguments have the given types; each takes the slot's
+/// arguments as Values. Checking a template gives none.
+std::vector<std::function<void(const Value::List&)>> ReadEventSlotCalls(const std::vector<TypeDesc>& arguments,
+                                                                        const Json& json, LoadContext& context);
+template <typename... Args> void ReadEventSlot(EventSlotOf<Args...>& slot, const Json& json, LoadContext& context);
 /// Any JSON scalar or array as a Value (objects are refused).
 Value ReadAnyValue(const Json& json, LoadContext& context);
 /// The id of {"ref": "id"}.
@@ -101,7 +106,7 @@ template <typename T> struct Codec {
             return {TypeKind::Color};
         else if constexpr (std::is_same_v<T, Quaternion>)
             return {TypeKind::Quaternion};
-        else if constexpr (std::is_same_v<T, EventSlot>)
+        else if constexpr (IsEventSlot<T>::value)
             return {TypeKind::EventSlot};
         else if constexpr (std::is_same_v<T, Value>)
             return {TypeKind::Value};
@@ -116,7 +121,7 @@ template <typename T> struct Codec {
     {
         if constexpr (std::is_enum_v<T>)
             return Value(static_cast<std::int64_t>(v));
-        else if constexpr (std::is_same_v<T, EventSlot>)
+        else if constexpr (IsEventSlot<T>::value)
             return Value(); // bound calls are not a value
         else if constexpr (std::is_same_v<T, Value>)
             return v;
@@ -162,7 +167,7 @@ template <typename T> struct Codec {
             return Assign(out, v.ToColor());
         else if constexpr (std::is_same_v<T, Quaternion>)
             return Assign(out, v.ToQuaternion());
-        else if constexpr (std::is_same_v<T, EventSlot>)
+        else if constexpr (IsEventSlot<T>::value)
             return false;
         else if constexpr (std::is_same_v<T, Value>) {
             out = v;
@@ -210,7 +215,7 @@ template <typename T> struct Codec {
             out = ReadColor(json, context);
         else if constexpr (std::is_same_v<T, Quaternion>)
             out = ReadRotation(json, context);
-        else if constexpr (std::is_same_v<T, EventSlot>)
+        else if constexpr (IsEventSlot<T>::value)
             ReadEventSlot(out, json, context);
         else if constexpr (std::is_same_v<T, Value>)
             out = ReadAnyValue(json, context);
@@ -231,7 +236,7 @@ private:
     static constexpr bool IsBuiltin()
     {
         return std::is_same_v<T, std::string> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-               std::is_same_v<T, Color> || std::is_same_v<T, Quaternion> || std::is_same_v<T, EventSlot> ||
+               std::is_same_v<T, Color> || std::is_same_v<T, Quaternion> || IsEventSlot<T>::value ||
                std::is_same_v<T, Value>;
     }
     template <typename U> static bool Assign(T& out, const std::optional<U>& v)
@@ -241,6 +246,13 @@ private:
         return true;
     }
 };
+
+template <typename... Args>
+void reflect_detail::ReadEventSlot(EventSlotOf<Args...>& slot, const Json& json, LoadContext& context)
+{
+    for (auto& call : ReadEventSlotCalls({Codec<Args>::Describe()...}, json, context))
+        slot.AddListener([call](const Args&... args) { call(Value::List{Codec<Args>::ToValue(args)...}); });
+}
 
 template <typename E> struct Codec<std::vector<E>> {
     static TypeDesc Describe()

@@ -33,11 +33,20 @@ template <typename F> struct MethodTraits;
         using Class = C;                                                                                               \
         using Result = R;                                                                                              \
         using Argument = void;                                                                                         \
+        using Second = void;                                                                                           \
     };                                                                                                                 \
     template <typename R, typename C, typename A> struct MethodTraits<R (C::*)(A) QUALIFIERS> { /* NOLINT */           \
         using Class = C;                                                                                               \
         using Result = R;                                                                                              \
         using Argument = A;                                                                                            \
+        using Second = void;                                                                                           \
+    };                                                                                                                 \
+    template <typename R, typename C, typename A, typename B>                                                          \
+    struct MethodTraits<R (C::*)(A, B) QUALIFIERS> { /* NOLINT */                                                      \
+        using Class = C;                                                                                               \
+        using Result = R;                                                                                              \
+        using Argument = A;                                                                                            \
+        using Second = B;                                                                                              \
     };
 ENGINE_REFLECT_METHOD_TRAITS()
 ENGINE_REFLECT_METHOD_TRAITS(const)
@@ -49,14 +58,24 @@ template <typename F> struct FunctionTraits;
 template <typename R> struct FunctionTraits<R (*)()> {
     using Result = R;
     using Argument = void;
+    using Second = void;
 };
 template <typename R> struct FunctionTraits<R (*)() noexcept> : FunctionTraits<R (*)()> {
 };
 template <typename R, typename A> struct FunctionTraits<R (*)(A)> {
     using Result = R;
     using Argument = A;
+    using Second = void;
 };
 template <typename R, typename A> struct FunctionTraits<R (*)(A) noexcept> : FunctionTraits<R (*)(A)> {
+};
+template <typename R, typename A, typename B> struct FunctionTraits<R (*)(A, B)> {
+    using Result = R;
+    using Argument = A;
+    using Second = B;
+};
+template <typename R, typename A, typename B> struct FunctionTraits<R (*)(A, B) noexcept>
+    : FunctionTraits<R (*)(A, B)> {
 };
 
 template <typename R> TypeDesc DescribeResult()
@@ -67,8 +86,28 @@ template <typename R> TypeDesc DescribeResult()
         return Codec<std::remove_cvref_t<R>>::Describe();
 }
 
-/// Calls `call(argument)` (or `call()`), converting the Value argument and the result.
-template <typename Argument, typename Result, typename Call>
+/// One argument converted from a Value; none gives the type's default.
+template <typename Argument> bool ConvertArgument(std::remove_cvref_t<Argument>& converted, const Value& argument)
+{
+    return argument.IsNone() || Codec<std::remove_cvref_t<Argument>>::FromValue(converted, argument);
+}
+
+/// The two arguments of a two-parameter method, passed as a list of two Values (none: defaults).
+template <typename Argument, typename Second> struct ArgumentPair {
+    std::remove_cvref_t<Argument> first{};
+    std::remove_cvref_t<Second> second{};
+    bool Read(const Value& argument)
+    {
+        if (argument.IsNone()) return true;
+        const Value::List* list = argument.Get<Value::List>();
+        return list && list->size() == 2 && ConvertArgument<Argument>(first, (*list)[0]) &&
+               ConvertArgument<Second>(second, (*list)[1]);
+    }
+};
+
+/// Calls `call(argument)` (or `call()`, or `call(a, b)` from a list of two), converting the Value
+/// arguments and the result.
+template <typename Argument, typename Second, typename Result, typename Call>
 bool InvokeWith(Call&& call, const Value& argument, Value& out)
 {
     auto finish = [&](auto&&... args) {
@@ -81,22 +120,27 @@ bool InvokeWith(Call&& call, const Value& argument, Value& out)
     };
     if constexpr (std::is_void_v<Argument>) {
         finish();
-    } else {
+    } else if constexpr (std::is_void_v<Second>) {
         std::remove_cvref_t<Argument> converted{};
-        if (!argument.IsNone() && !Codec<std::remove_cvref_t<Argument>>::FromValue(converted, argument)) return false;
+        if (!ConvertArgument<Argument>(converted, argument)) return false;
         finish(converted);
+    } else {
+        ArgumentPair<Argument, Second> pair;
+        if (!pair.Read(argument)) return false;
+        finish(pair.first, pair.second);
     }
     return true;
 }
 
-template <typename Argument> bool AcceptsArgument(const Value& argument)
+template <typename Argument, typename Second> bool AcceptsArgument(const Value& argument)
 {
     if constexpr (std::is_void_v<Argument>)
         return true;
-    else {
+    else if constexpr (std::is_void_v<Second>) {
         std::remove_cvref_t<Argument> converted{};
-        return argument.IsNone() || Codec<std::remove_cvref_t<Argument>>::FromValue(converted, argument);
-    }
+        return ConvertArgument<Argument>(converted, argument);
+    } else
+        return ArgumentPair<Argument, Second>().Read(argument);
 }
 
 std::string RegisteredName(const char* spelled);
@@ -251,33 +295,35 @@ public:
         return *this;
     }
 
-    /// A member function with no parameter or one.
+    /// A member function with no parameter, one or two (called with a list of two Values).
     template <typename F> TypeBuilder& Method(std::string name, F method)
     {
         if (!entry) return *this; // a refused (duplicate) registration
         using Traits = reflect_detail::MethodTraits<F>;
         using Argument = typename Traits::Argument;
+        using Second = typename Traits::Second;
         using Result = typename Traits::Result;
         static_assert(std::is_base_of_v<typename Traits::Class, T>, "the method must belong to the type or a base");
-        MethodInfo& m = AddMethod<Argument, Result>(std::move(name), false);
+        MethodInfo& m = AddMethod<Argument, Second, Result>(std::move(name), false);
         m.invoke = [method](void* p, const Value& argument, Value& out) {
             T* self = static_cast<T*>(p);
-            return reflect_detail::InvokeWith<Argument, Result>(
+            return reflect_detail::InvokeWith<Argument, Second, Result>(
                 [&](auto&&... args) -> decltype(auto) { return (self->*method)(args...); }, argument, out);
         };
         return *this;
     }
 
-    /// A free or static function with no parameter or one.
+    /// A free or static function with no parameter, one or two.
     template <typename F> TypeBuilder& StaticMethod(std::string name, F function)
     {
         if (!entry) return *this; // a refused (duplicate) registration
         using Traits = reflect_detail::FunctionTraits<F>;
         using Argument = typename Traits::Argument;
+        using Second = typename Traits::Second;
         using Result = typename Traits::Result;
-        MethodInfo& m = AddMethod<Argument, Result>(std::move(name), true);
+        MethodInfo& m = AddMethod<Argument, Second, Result>(std::move(name), true);
         m.invoke = [function](void*, const Value& argument, Value& out) {
-            return reflect_detail::InvokeWith<Argument, Result>(
+            return reflect_detail::InvokeWith<Argument, Second, Result>(
                 [&](auto&&... args) -> decltype(auto) { return function(args...); }, argument, out);
         };
         return *this;
@@ -317,15 +363,18 @@ private:
         return m;
     }
 
-    template <typename Argument, typename Result> MethodInfo& AddMethod(std::string name, bool isStatic)
+    template <typename Argument, typename Second, typename Result>
+    MethodInfo& AddMethod(std::string name, bool isStatic)
     {
         MethodInfo& m = entry->methods.emplace_back();
         m.name = std::move(name);
         m.isStatic = isStatic;
         m.owner = entry;
-        if constexpr (!std::is_void_v<Argument>) m.parameter = Codec<std::remove_cvref_t<Argument>>::Describe();
+        if constexpr (!std::is_void_v<Argument>)
+            m.parameters.push_back(Codec<std::remove_cvref_t<Argument>>::Describe());
+        if constexpr (!std::is_void_v<Second>) m.parameters.push_back(Codec<std::remove_cvref_t<Second>>::Describe());
         m.result = reflect_detail::DescribeResult<Result>();
-        m.accepts = [](const Value& argument) { return reflect_detail::AcceptsArgument<Argument>(argument); };
+        m.accepts = [](const Value& argument) { return reflect_detail::AcceptsArgument<Argument, Second>(argument); };
         return m;
     }
 

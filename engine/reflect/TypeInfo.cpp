@@ -98,7 +98,7 @@ bool MethodInfo::Invoke(Instance instance, const Value& argument, Value* returne
     if (!isStatic && !p) return fail("the object is not a " + owner->Name());
     Value result;
     if (!invoke(p, argument, result))
-        return fail("\"" + argument.ToString() + "\" does not convert to " + parameter.Name() + " for " +
+        return fail("\"" + argument.ToString() + "\" does not convert to " + ParameterType().Name() + " for " +
                     owner->Name() + "." + name);
     if (returned) *returned = std::move(result);
     return true;

@@ -116,19 +116,23 @@ private:
     std::function<void(void*, const void*, CloneContext&)> copy;
 };
 
-/// A method with no argument or one, called with a Value (converted to the parameter's type).
+/// A method with no argument, one or two, called with a Value (converted to the parameter's type;
+/// a list of two Values for two parameters).
 class MethodInfo {
 public:
     const std::string& Name() const { return name; }
     bool IsStatic() const { return isStatic; }
     const TypeInfo* Owner() const { return owner; }
-    bool HasParameter() const { return parameter.kind != TypeKind::Void; }
-    const TypeDesc& ParameterType() const { return parameter; }
+    bool HasParameter() const { return !parameters.empty(); }
+    std::size_t ParameterCount() const { return parameters.size(); }
+    /// The first parameter's type (void when there is none).
+    const TypeDesc& ParameterType() const { return parameters.empty() ? none : parameters.front(); }
+    const std::vector<TypeDesc>& ParameterTypes() const { return parameters; }
     const TypeDesc& ReturnType() const { return result; }
 
-    /// Calls the method. A one-argument method given none receives its parameter type's default
-    /// value; a method without one ignores the argument. False (with a reason) when the instance
-    /// is not of the owner's type or the argument does not convert.
+    /// Calls the method. A method given none receives its parameter types' default values; a
+    /// method without one ignores the argument. False (with a reason) when the instance is not of
+    /// the owner's type or the argument does not convert.
     bool Invoke(Instance instance, const Value& argument = {}, Value* returned = nullptr,
                 std::string* error = nullptr) const;
     /// Whether the argument converts to the parameter type.
@@ -139,8 +143,9 @@ private:
     std::string name;
     bool isStatic = false;
     const TypeInfo* owner = nullptr;
-    TypeDesc parameter;
+    std::vector<TypeDesc> parameters;
     TypeDesc result;
+    inline static const TypeDesc none{};
     std::function<bool(void*, const Value&, Value&)> invoke;
     std::function<bool(const Value&)> accepts;
 };

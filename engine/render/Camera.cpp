@@ -25,6 +25,7 @@ std::vector<Camera*> Camera::AllCameras()
 }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView = Mathf::Clamp(degrees, 0.01f, 179.0f); }
+void Camera::SetOrthographicSize(float value) { orthographicSize = std::max(value, 1e-4f); }
 void Camera::SetNearClipPlane(float value) { nearClip = std::max(value, 1e-4f); }
 void Camera::SetFarClipPlane(float value) { farClip = value; }
 
@@ -50,7 +51,12 @@ Matrix4x4 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inv
 Matrix4x4 Camera::ProjectionMatrix() const
 {
     // A far plane at or before the near one would make a degenerate matrix.
-    return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClip, std::max(farClip, nearClip + 1e-3f));
+    const float farPlane = std::max(farClip, nearClip + 1e-3f);
+    if (orthographic) {
+        const float halfWidth = orthographicSize * Aspect();
+        return Matrix4x4::Orthographic(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClip, farPlane);
+    }
+    return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClip, farPlane);
 }
 
 bool Camera::CanSee(const Bounds& bounds) const { return Frustum(ViewProjectionMatrix()).Intersects(bounds); }
@@ -67,10 +73,10 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const
 {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    // Half the view's height at that distance: fixed for an orthographic camera.
     const float z = viewport.z;
-    const Vector3 view((viewport.x * 2.0f - 1.0f) * tanHalf * Aspect() * z, (viewport.y * 2.0f - 1.0f) * tanHalf * z,
-                       z);
+    const float halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * z;
+    const Vector3 view((viewport.x * 2.0f - 1.0f) * halfHeight * Aspect(), (viewport.y * 2.0f - 1.0f) * halfHeight, z);
     return CameraToWorldMatrix().MultiplyPoint3x4(view);
 }
 
@@ -90,6 +96,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorl
 Ray Camera::ViewportPointToRay(Vector3 viewport) const
 {
     const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClip});
+    if (orthographic) return Ray(onNear, GetTransform()->Forward());
     return Ray(onNear, onNear - GetTransform()->Position());
 }
 

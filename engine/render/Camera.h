@@ -14,7 +14,7 @@ namespace engine {
 /// the depth (draw over the cameras before it), or nothing.
 enum class CameraClearFlags { SolidColor, SkyGradient, DepthOnly, Nothing };
 
-/// A perspective camera looking down its transform's +Z. Renders into its target texture, or to
+/// A perspective or orthographic camera looking down its transform's +Z. Renders into its target texture, or to
 /// the screen when it has none; cameras render in ascending Depth (ties: creation order).
 ///
 /// Screen points are pixels of the target (origin bottom left); viewport points run 0..1 across
@@ -31,6 +31,12 @@ public:
 
     float FieldOfView() const { return fieldOfView; } // vertical, degrees
     void SetFieldOfView(float degrees);
+    /// An orthographic camera sees a box: OrthographicSize is half its height in world units, the
+    /// width follows the aspect.
+    bool Orthographic() const { return orthographic; }
+    void SetOrthographic(bool value) { orthographic = value; }
+    float OrthographicSize() const { return orthographicSize; }
+    void SetOrthographicSize(float value);
     float NearClipPlane() const { return nearClip; }
     void SetNearClipPlane(float value);
     float FarClipPlane() const { return farClip; }
@@ -88,6 +94,8 @@ public:
 
 private:
     float fieldOfView = 60.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     float depth = 0.0f;

@@ -20,11 +20,7 @@ struct DrawItem {
     Vector3 sortPoint;      // where the draw counts as being when sorting blended ones
     float viewDepth = 0.0f; // filled by the render system: sortPoint's distance along the camera's forward
 
-    /// Blended surfaces draw after the opaque ones, back to front, without writing depth.
-    bool Blended() const
-    {
-        return surface.shader == ShaderKind::Transparent || surface.fade < 1.0f || surface.color.a < 1.0f;
-    }
+    bool Blended() const { return surface.Blended(); }
 };
 
 using DrawQueue = std::vector<DrawItem>;

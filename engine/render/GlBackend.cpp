@@ -245,6 +245,18 @@ struct OverlayProgram {
     }
 };
 
+// A custom shader's programs for one context, compiled once; a pass that failed holds 0.
+struct GlShaderPasses {
+    std::weak_ptr<bool> context;
+    std::vector<GLuint> programs;
+    ~GlShaderPasses()
+    {
+        if (context.expired()) return;
+        for (GLuint program : programs)
+            if (program) glDeleteProgram(program);
+    }
+};
+
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 void SetRgb(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
@@ -260,6 +272,8 @@ public:
     void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) override;
     void Clear(RenderTexture* target, Color color) override;
     bool Blit(const RenderTexture& source, RenderTexture* destination) override;
+    bool BlitMaterial(const RenderTexture& source, RenderTexture* destination, const Material& material,
+                      int pass) override;
     bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) override;
     bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
     void Finish() override;
@@ -281,6 +295,8 @@ private:
     void DrawSky(const CameraView& camera);
     void Sweep();
     void ReadRgb(int width, int height, std::vector<std::uint8_t>& rgb);
+    const std::vector<GLuint>& PassesOf(const Shader& shader);
+    void DrawPass(GLuint program, const RenderTexture& input, RenderTexture* output, const Material& material);
 
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     MeshProgram mesh;
@@ -301,9 +317,17 @@ private:
     std::vector<Batch> batches;
     std::vector<Instance> instances;
     std::vector<std::size_t> batchOf;
-    std::unordered_map<BatchKey, std::size_t, BatchKeyHash> batchIndex;
+    /// Each key's batch in the pass stamped `gatherPass`; older entries are free slots, so a scene
+    /// that keeps its meshes and surfaces gathers without allocating.
+    struct BatchSlot {
+        std::uint64_t pass = 0;
+        std::size_t batch = 0;
+    };
+    std::unordered_map<BatchKey, BatchSlot, BatchKeyHash> batchIndex;
+    std::uint64_t gatherPass = 0;
     std::unordered_map<const Texture*, GlTexture> textures;
     std::unordered_map<const Mesh*, GlMesh> meshes;
+    std::array<RenderTexturePtr, 2> passImages; // between the passes of a material blit
 };
 
 bool GlBackend::Init(std::string& error)
@@ -545,14 +569,19 @@ void GlBackend::Gather(const DrawQueue& items, bool meshOnly)
     order.clear();
     batches.clear();
     batchOf.clear();
-    batchIndex.clear();
+    ++gatherPass;
+    // Keys of meshes long gone would pile up otherwise.
+    if (batchIndex.size() > 4 * items.size() + 1024) batchIndex.clear();
     // Opaque draws: a batch per key, in the order of each key's first (nearest) draw.
     std::size_t opaque = 0;
     while (opaque < items.size() && !items[opaque].Blended()) {
-        const auto [it, added] = batchIndex.try_emplace(BatchKey::Of(items[opaque], meshOnly), batches.size());
-        if (added) batches.push_back({});
-        batchOf.push_back(it->second);
-        ++batches[it->second].count;
+        BatchSlot& slot = batchIndex[BatchKey::Of(items[opaque], meshOnly)];
+        if (slot.pass != gatherPass) {
+            slot = {gatherPass, batches.size()};
+            batches.push_back({});
+        }
+        batchOf.push_back(slot.batch);
+        ++batches[slot.batch].count;
         ++opaque;
     }
     std::size_t start = 0;
@@ -786,6 +815,84 @@ bool GlBackend::Blit(const RenderTexture& source, RenderTexture* destination)
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+const std::vector<GLuint>& GlBackend::PassesOf(const Shader& shader)
+{
+    auto* existing = static_cast<GlShaderPasses*>(shader.GpuData().get());
+    if (existing && existing->context.lock() == alive) return existing->programs;
+    auto compiled = std::make_shared<GlShaderPasses>();
+    compiled->context = alive;
+    for (std::size_t i = 0; i < shader.Passes().size(); ++i) {
+        const ShaderPass& pass = shader.Passes()[i];
+        const std::string vertex = pass.vertex.empty() ? std::string(glsl::PassVertex) : pass.VertexSource();
+        std::string error;
+        const GLuint program = Link(vertex.c_str(), pass.FragmentSource().c_str(), error);
+        if (!program)
+            Log::Error("Render: shader " + shader.Name() + " pass " + std::to_string(i) +
+                       (pass.name.empty() ? std::string() : " (" + pass.name + ")") + ": " + error);
+        compiled->programs.push_back(program);
+    }
+    shader.SetGpuData(compiled);
+    return compiled->programs;
+}
+
+void GlBackend::DrawPass(GLuint program, const RenderTexture& input, RenderTexture* output, const Material& material)
+{
+    const GlTarget& from = TargetOf(input);
+    int width = 0, height = 0;
+    Bind(output, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.color);
+    glUniform1i(glGetUniformLocation(program, "_MainTex"), 0);
+    const float w = static_cast<float>(input.Width()), h = static_cast<float>(input.Height());
+    glUniform4f(glGetUniformLocation(program, "_MainTex_TexelSize"), 1.0f / w, 1.0f / h, w, h);
+    for (const auto& [name, value] : material.Values().Floats())
+        glUniform1f(glGetUniformLocation(program, name.c_str()), value);
+    for (const auto& [name, value] : material.Values().Colors())
+        SetColor(glGetUniformLocation(program, name.c_str()), value);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.drawCalls;
+}
+
+bool GlBackend::BlitMaterial(const RenderTexture& source, RenderTexture* destination, const Material& material,
+                             int pass)
+{
+    std::vector<GLuint> run;
+    if (const ShaderPtr& shader = material.CustomShader()) {
+        const std::vector<GLuint>& programs = PassesOf(*shader);
+        if (pass < 0)
+            run = programs;
+        else if (static_cast<std::size_t>(pass) < programs.size())
+            run.push_back(programs[static_cast<std::size_t>(pass)]);
+        std::erase(run, GLuint{0}); // failed passes were reported when compiled
+    }
+    if (run.empty()) return Blit(source, destination);
+    // Each pass reads the one before; a pass never reads the image it writes.
+    const RenderTexture* input = &source;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        RenderTexture* output = destination;
+        if (i + 1 < run.size() || destination == &source) {
+            RenderTexturePtr& image = passImages[i % 2];
+            if (!image || image->Width() != source.Width() || image->Height() != source.Height())
+                image = std::make_shared<RenderTexture>(source.Width(), source.Height(), 0);
+            output = image.get();
+        }
+        DrawPass(run[i], *input, output, material);
+        input = output;
+    }
+    if (input != destination) Blit(*input, destination);
     return true;
 }
 

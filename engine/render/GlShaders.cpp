@@ -61,18 +61,20 @@ uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
 uniform int u_shadowSoft;
 
-// Soft: percentage-closer filtering over 3x3 taps, each a bilinear 2x2 compare. Hard: one tap.
+// Soft: percentage-closer filtering over 2x2 taps, each a bilinear 2x2 compare. Hard: one tap.
 float LitFraction(vec3 n)
 {
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = max(0.003 * (1.0 - dot(n, -u_lightDir)), 0.0006);
     if (u_shadowSoft == 0) return texture(u_shadowMap, vec3(p.xy, p.z - bias));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z - bias));
-    return lit / 9.0;
+    // Four bilinear compares a texel out each way cover the same 4x4 texels as a 3x3 grid of them.
+    float z = p.z - bias;
+    vec2 d = u_shadowTexel;
+    return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(d.x, d.y), z)));
 }
 
 void main()
@@ -149,6 +151,16 @@ in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
 void main() { o_color = texture(u_texture, v_uv); }
+)";
+
+const char* const PassVertex = R"(
+out vec2 uv;
+void main()
+{
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
 )";
 
 const char* const OverlayVertex = R"(

@@ -15,5 +15,7 @@ extern const char* const StretchVertex;
 extern const char* const StretchFragment;
 extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
+/// The vertex body of a custom pass that writes none: one quad over the target, `uv` 0..1 across.
+extern const char* const PassVertex;
 
 } // namespace engine::glsl

@@ -34,6 +34,11 @@ float ShaderValues::GetFloat(const std::string& name, float fallback) const
 
 Material::Material(ShaderKind shader, Color color) : shader(shader) { SetColor(color); }
 
+Material::Material(ShaderPtr customShader) : shader(ShaderKind::Unlit), custom(std::move(customShader))
+{
+    if (custom) name = custom->Name();
+}
+
 SurfaceValues SurfaceValues::Resolve(const Material* material, const MaterialPropertyBlock* block)
 {
     SurfaceValues s;

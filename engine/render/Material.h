@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
     Color GetColor(const std::string& name, Color fallback = Color::White()) const;
     float GetFloat(const std::string& name, float fallback = 0.0f) const;
     bool IsEmpty() const { return colors.empty() && floats.empty(); }
+    const std::map<std::string, Color>& Colors() const { return colors; }
+    const std::map<std::string, float>& Floats() const { return floats; }
     void Clear()
     {
         colors.clear();
@@ -40,14 +43,18 @@ private:
     std::map<std::string, float> floats;
 };
 
-/// A surface shared by many renderers: a shader choice, a main texture and named values.
+/// A surface shared by many renderers: a shader choice, a main texture and named values. A
+/// material made from a custom shader (an asset of GLSL passes) is for blits: post effects that
+/// copy an image through its passes (Graphics::Blit); renderers draw with the built-in kinds.
 class Material {
 public:
     explicit Material(ShaderKind shader = ShaderKind::Lit, Color color = Color::White());
+    explicit Material(ShaderPtr custom);
     static std::shared_ptr<Material> Create(ShaderKind shader = ShaderKind::Lit, Color color = Color::White())
     {
         return std::make_shared<Material>(shader, color);
     }
+    static std::shared_ptr<Material> Create(ShaderPtr custom) { return std::make_shared<Material>(std::move(custom)); }
 
     const std::string& Name() const { return name; }
     void SetName(const std::string& value) { name = value; }
@@ -67,9 +74,15 @@ public:
     const TexturePtr& MainTexture() const { return mainTexture; }
     void SetMainTexture(TexturePtr value) { mainTexture = std::move(value); }
 
+    /// The custom shader, or none for the built-in kinds.
+    const ShaderPtr& CustomShader() const { return custom; }
+    /// The custom shader's passes (0 without one).
+    int PassCount() const { return custom ? static_cast<int>(custom->Passes().size()) : 0; }
+
 private:
     std::string name = "Material";
     ShaderKind shader;
+    ShaderPtr custom;
     TexturePtr mainTexture;
     ShaderValues values;
 };
@@ -89,6 +102,8 @@ struct SurfaceValues {
     TexturePtr texture;
 
     static SurfaceValues Resolve(const Material* material, const MaterialPropertyBlock* block);
+    /// Blended surfaces draw after the opaque ones, back to front, without writing depth.
+    bool Blended() const { return shader == ShaderKind::Transparent || fade < 1.0f || color.a < 1.0f; }
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/DrawItem.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -67,6 +68,10 @@ public:
     virtual void Clear(RenderTexture* target, Color color) = 0;
     /// Copies `source` onto `destination` (none: the screen), stretched to fit.
     virtual bool Blit(const RenderTexture& source, RenderTexture* destination) = 0;
+    /// Copies `source` onto `destination` through the passes of the material's custom shader, in
+    /// order (or only `pass`, when not -1). False when nothing was drawn.
+    virtual bool BlitMaterial(const RenderTexture& source, RenderTexture* destination, const Material& material,
+                              int pass) = 0;
     /// 3 bytes a pixel, rows bottom first.
     virtual bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) = 0;
     virtual bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
@@ -91,6 +96,7 @@ public:
     void DrawBatches(const std::vector<DrawBatch2D>&, RenderTexture*) override {}
     void Clear(RenderTexture*, Color) override {}
     bool Blit(const RenderTexture&, RenderTexture*) override { return false; }
+    bool BlitMaterial(const RenderTexture&, RenderTexture*, const Material&, int) override { return false; }
     bool ReadPixels(const RenderTexture* target, std::vector<std::uint8_t>& rgb) override;
     bool ReadScreen(std::vector<std::uint8_t>& rgb, int& width, int& height) override;
     void Finish() override {}

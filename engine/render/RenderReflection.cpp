@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -98,6 +99,8 @@ REFLECT_ENUM(CameraClearFlags)
 REFLECT_TYPE(Camera, Component)
 {
     type.Property("FieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
+        .Property("Orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
+        .Property("OrthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
         .Property("NearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane)
         .Property("FarClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane)
         .Property("Depth", &Camera::Depth, &Camera::SetDepth)
@@ -123,6 +126,8 @@ REFLECT_TYPE(Light, Component)
         .Property("Shadows", &Light::Shadows, &Light::SetShadows)
         .Property("ShadowStrength", &Light::ShadowStrength, &Light::SetShadowStrength);
 }
+
+REFLECT_TYPE(StaticBatch, Component) {}
 
 REFLECT_TYPE(Renderer, Component)
 {

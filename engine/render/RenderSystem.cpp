@@ -87,16 +87,7 @@ Output& Out()
     return output;
 }
 
-struct SystemSlot {
-    std::uint64_t engineId = 0;
-    std::unique_ptr<RenderSystem> system;
-};
-
-SystemSlot& Slot()
-{
-    static SystemSlot slot;
-    return slot;
-}
+[[maybe_unused]] const bool registered = SystemRegistry::Register<RenderSystem>();
 
 /// Components on a camera's object that may take its image after it renders. The engine's own
 /// kinds never do, so a camera with only those draws straight into its target.
@@ -113,34 +104,18 @@ template <typename T> void AddOnce(std::vector<T*>& list, T* item)
 
 } // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engineId(engine.Id()) { engine.AddSystem(this); }
-
-RenderSystem::~RenderSystem()
-{
-    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
-}
-
 RenderSystem* RenderSystem::Current()
 {
     if (!Engine::HasCurrent()) {
         Log::Error("Render: no engine is running");
         return nullptr;
     }
-    Engine& engine = Engine::Current();
-    SystemSlot& slot = Slot();
-    if (!slot.system || slot.engineId != engine.Id()) {
-        slot.system.reset();
-        slot.system = std::make_unique<RenderSystem>(engine);
-        slot.engineId = engine.Id();
-    }
-    return slot.system.get();
+    return Engine::Current().System<RenderSystem>();
 }
 
 RenderSystem* RenderSystem::Existing()
 {
-    if (!Engine::HasCurrent()) return nullptr;
-    SystemSlot& slot = Slot();
-    return slot.system && slot.engineId == Engine::Current().Id() ? slot.system.get() : nullptr;
+    return Engine::HasCurrent() ? Engine::Current().System<RenderSystem>() : nullptr;
 }
 
 bool RenderSystem::UseWindow(const WindowOptions& options)
@@ -163,8 +138,6 @@ bool RenderSystem::UseWindow(const WindowOptions& options)
         out.window = std::move(window);
         out.backend = std::move(backend);
     }
-    // The window's events are pumped by the current engine's system.
-    if (Engine::HasCurrent()) Current();
     return true;
 }
 
@@ -173,8 +146,6 @@ void RenderSystem::UseHeadless()
     Output& out = Out();
     out.backend.reset();
     out.window.reset();
-    // Frames still run visibility and drop the UI's overlay list.
-    if (Engine::HasCurrent()) Current();
 }
 
 bool RenderSystem::HasGraphics() { return Backend().HasGraphics(); }
@@ -187,12 +158,32 @@ RenderBackend& RenderSystem::Backend()
 
 Window* RenderSystem::OpenWindow() { return Out().window.get(); }
 
-void RenderSystem::AddRenderer(Renderer* renderer) { AddOnce(renderers, renderer); }
+// Traffic comes and goes every few frames among thousands of renderers: each one knows its slot, so
+// joining and leaving cost nothing, and the gaps close once before the next pass (order is kept).
+void RenderSystem::AddRenderer(Renderer* renderer)
+{
+    if (renderer->registrySlot != Renderer::NotRegistered) return;
+    renderer->registrySlot = renderers.size();
+    renderers.push_back(renderer);
+}
 void RenderSystem::RemoveRenderer(Renderer* renderer)
 {
-    std::erase(renderers, renderer);
+    if (renderer->registrySlot != Renderer::NotRegistered) {
+        renderers[renderer->registrySlot] = nullptr;
+        renderer->registrySlot = Renderer::NotRegistered;
+        ++rendererHoles;
+    }
     // Destroyed now by a visibility callback or a hook: this frame's passes must not draw it.
     for (CameraPass& pass : passes) std::erase(pass.visible, renderer);
+}
+const std::vector<Renderer*>& RenderSystem::Renderers()
+{
+    if (rendererHoles > 0) {
+        std::erase(renderers, nullptr);
+        for (std::size_t i = 0; i < renderers.size(); ++i) renderers[i]->registrySlot = i;
+        rendererHoles = 0;
+    }
+    return renderers;
 }
 void RenderSystem::AddCamera(Camera* camera) { AddOnce(cameras, camera); }
 void RenderSystem::RemoveCamera(Camera* camera)
@@ -262,7 +253,7 @@ void RenderSystem::PreparePasses()
 void RenderSystem::UpdateVisibility()
 {
     changedVisibility.clear();
-    for (Renderer* r : renderers) {
+    for (Renderer* r : Renderers()) {
         bool seen = false;
         if (!passes.empty() && r->IsAlive() && r->IsActiveAndEnabled()) {
             const Bounds bounds = r->WorldBounds();
@@ -321,7 +312,7 @@ LightView RenderSystem::DrawShadows(const CameraPass& pass, float scale, DrawQue
     const Matrix4x4 matrix = FitShadow(pass.view, light.direction, size);
     const Frustum lightVolume(matrix);
     out.clear();
-    for (Renderer* r : renderers)
+    for (Renderer* r : Renderers())
         if (r->IsAlive() && r->IsActiveAndEnabled() && r->CastShadows() && lightVolume.Intersects(r->WorldBounds()))
             CollectShown(*r, *pass.camera, out);
     std::erase_if(out, [](const DrawItem& item) { return !item.castShadows || item.Blended(); });
@@ -380,6 +371,12 @@ bool RenderSystem::Blit(const RenderTexture& source, RenderTexture* destination)
     return Backend().Blit(source, destination);
 }
 
+bool RenderSystem::Blit(const RenderTexture& source, RenderTexture* destination, const Material& material, int pass)
+{
+    if (hookRunning && destination == hookTarget) hookPassed = true;
+    return Backend().BlitMaterial(source, destination, material, pass);
+}
+
 bool RenderSystem::RenderCamera(Camera& camera)
 {
     if (!Backend().HasGraphics()) {
@@ -391,7 +388,7 @@ bool RenderSystem::RenderCamera(Camera& camera)
     pass.camera = &camera;
     pass.view = CameraView::Of(camera);
     pass.frustum = Frustum(pass.view.projection * pass.view.view);
-    for (Renderer* r : renderers)
+    for (Renderer* r : Renderers())
         if (r->IsAlive() && r->IsActiveAndEnabled() && camera.DrawsLayer(r->GetGameObject()->Layer()) &&
             pass.frustum.Intersects(r->WorldBounds()))
             pass.visible.push_back(r);

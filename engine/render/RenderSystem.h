@@ -37,19 +37,20 @@ struct FrameReport {
 /// main view, and draws the cameras that show on the screen into an image at the render scale
 /// (RenderScale), stretched over the screen before the UI goes on top at full size.
 ///
-/// Made on first use per engine (like the tweens). The window and its back end belong to the
-/// process instead: they are chosen with UseWindow / UseHeadless and outlive engines. Headless is
-/// the default. A frame with no cameras costs one pass over the renderers.
+/// One per engine (like the tweens). The window and its back end belong to the process instead: they are chosen with
+/// UseWindow / UseHeadless and outlive engines. Headless is the default. A frame with no cameras costs one pass over
+/// the renderers.
 class RenderSystem final : public EngineSystem {
 public:
-    explicit RenderSystem(Engine& engine);
-    ~RenderSystem() override;
+    static constexpr int Order = SystemOrder::Render;
+
+    RenderSystem() = default;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    /// The current engine's system, made on first use; none (with an error) without an engine.
+    /// The current engine's system; none (with an error) without an engine.
     static RenderSystem* Current();
-    /// The current engine's system when it has been made, else none.
+    /// The current engine's system, or none without an engine (quietly: for teardown paths).
     static RenderSystem* Existing();
 
     /// Opens the game window with an OpenGL back end (or keeps the open one, applying the size and
@@ -73,13 +74,14 @@ public:
     /// Enabled cameras in render order (depth, then the order they were first enabled).
     std::vector<Camera*> ActiveCameras() const;
     Light* MainLight() const;
-    int RendererCount() const { return static_cast<int>(renderers.size()); }
+    int RendererCount() const { return static_cast<int>(renderers.size() - rendererHoles); }
     const FrameReport& LastFrame() const { return lastFrame; }
 
     /// Draws one camera now into its target, then its object's after-render hooks.
     bool RenderCamera(Camera& camera);
     /// Copies an image (Graphics::Blit goes through here so the camera knows a hook passed it on).
     bool Blit(const RenderTexture& source, RenderTexture* destination);
+    bool Blit(const RenderTexture& source, RenderTexture* destination, const Material& material, int pass);
     /// A PNG of the screen, written at the end of this frame's drawing.
     bool RequestScreenshot(const std::string& path);
 
@@ -107,8 +109,11 @@ private:
     RenderTexture* SceneTarget(float scale);
     void WriteScreenshots();
 
-    std::uint64_t engineId;
-    std::vector<Renderer*> renderers;
+    /// The registered renderers in the order they came, gaps closed.
+    const std::vector<Renderer*>& Renderers();
+
+    std::vector<Renderer*> renderers; // a removed one leaves a gap until the next pass
+    std::size_t rendererHoles = 0;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     // Kept from frame to frame so that drawing allocates nothing once the scene has settled.

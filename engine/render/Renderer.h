@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawItem.h"
@@ -31,6 +33,8 @@ public:
 
 private:
     friend class RenderSystem;
+    static constexpr std::size_t NotRegistered = ~std::size_t{0};
+    std::size_t registrySlot = NotRegistered; // place in the render system's list
     bool visible = false;
     bool castShadows = true;
     bool receiveShadows = true;

@@ -34,6 +34,12 @@ bool Graphics::Blit(const RenderTexture& source, RenderTexture* destination)
     return RenderSystem::Backend().Blit(source, destination);
 }
 
+bool Graphics::Blit(const RenderTexture& source, RenderTexture* destination, const Material& material, int pass)
+{
+    if (RenderSystem* system = RenderSystem::Existing()) return system->Blit(source, destination, material, pass);
+    return RenderSystem::Backend().BlitMaterial(source, destination, material, pass);
+}
+
 void Graphics::Clear(RenderTexture* target, Color color) { RenderSystem::Backend().Clear(target, color); }
 
 void Graphics::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target)

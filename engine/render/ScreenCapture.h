@@ -4,6 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ public:
     /// Copies an image onto another (none: the screen), stretched to fit. An after-render hook that
     /// passes its image on uses this.
     static bool Blit(const RenderTexture& source, RenderTexture* destination);
+    /// Copies an image through a material's custom passes (all of them in order, or only `pass`):
+    /// the post effects of an after-render hook. Headless nothing is drawn (false).
+    static bool Blit(const RenderTexture& source, RenderTexture* destination, const Material& material, int pass = -1);
     static void Clear(RenderTexture* target, Color color);
     /// Screen-space triangles in pixels of `target` (origin bottom left).
     static void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target);

@@ -9,18 +9,7 @@
 namespace engine {
 namespace {
 
-/// The system of the engine that asked last. Only one engine runs at a time, so when another one
-/// asks, the old engine is gone and its system (with its tweens) is dropped.
-struct SystemSlot {
-    std::uint64_t engineId = 0;
-    std::unique_ptr<TweenSystem> system;
-};
-
-SystemSlot& Slot()
-{
-    static SystemSlot slot;
-    return slot;
-}
+[[maybe_unused]] const bool registered = SystemRegistry::Register<TweenSystem>();
 
 /// Seconds a tween moves on by in this pass of its loop.
 float StepFor(const TweenState& tween, TweenUpdate loop)
@@ -35,28 +24,13 @@ float StepFor(const TweenState& tween, TweenUpdate loop)
 
 } // namespace
 
-TweenSystem::TweenSystem(Engine& engine) : engineId(engine.Id()) { engine.AddSystem(this); }
-
-TweenSystem::~TweenSystem()
-{
-    // Unhook only from a running engine; a finished one has let go of its systems already.
-    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
-}
-
 TweenSystem* TweenSystem::Current()
 {
     if (!Engine::HasCurrent()) {
         Log::Error("Tween: no engine is running");
         return nullptr;
     }
-    Engine& engine = Engine::Current();
-    SystemSlot& slot = Slot();
-    if (!slot.system || slot.engineId != engine.Id()) {
-        slot.system.reset();
-        slot.system = std::make_unique<TweenSystem>(engine);
-        slot.engineId = engine.Id();
-    }
-    return slot.system.get();
+    return Engine::Current().System<TweenSystem>();
 }
 
 void TweenSystem::Add(std::shared_ptr<TweenState> tween) { tweens.push_back(std::move(tween)); }

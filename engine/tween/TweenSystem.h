@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,22 +8,21 @@
 
 namespace engine {
 
-class Engine;
-
 /// Owns every running tween of one engine and advances each in its loop: the normal update (after
 /// the routines), the late update or the fixed step, on game time or on unscaled time.
 ///
-/// The system of the current engine is made on first use (TweenSystem::Current, which the Tweens
-/// functions call), so a fresh engine is all a test needs. It is kept per engine: a new engine
-/// starts with no tweens, and those of an engine that has ended never run again.
+/// Each engine has its own (TweenSystem::Current, which the Tweens functions call), so a fresh
+/// engine is all a test needs: a new engine starts with no tweens, and those of an engine that has
+/// ended never run again.
 class TweenSystem final : public EngineSystem {
 public:
-    explicit TweenSystem(Engine& engine);
-    ~TweenSystem() override;
+    static constexpr int Order = SystemOrder::Tween;
+
+    TweenSystem() = default;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    /// The current engine's system, made on first use; none (with an error) without an engine.
+    /// The current engine's system; none (with an error) without an engine.
     static TweenSystem* Current();
 
     void Add(std::shared_ptr<TweenState> tween);
@@ -58,7 +56,6 @@ private:
     void Advance(TweenUpdate loop);
     void Compact();
 
-    std::uint64_t engineId;
     std::vector<std::shared_ptr<TweenState>> tweens;
     RandomStream effects;
     int advancing = 0;

@@ -33,9 +33,9 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    /// The current engine's, made on first use; none without an engine.
+    /// The current engine's; none (with an error) without an engine.
     static EventSystem* Current();
-    /// The current engine's if it has one.
+    /// The current engine's, or none without an engine (quietly).
     static EventSystem* Existing();
 
     /// The fingers of one frame; pressed fingers missing from them are let go without a click.

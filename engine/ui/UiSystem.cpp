@@ -18,17 +18,7 @@
 namespace engine {
 namespace {
 
-/// The system of the engine that asked last; another engine asking means the old one is gone.
-struct SystemSlot {
-    std::uint64_t engineId = 0;
-    std::unique_ptr<UiSystem> system;
-};
-
-SystemSlot& Slot()
-{
-    static SystemSlot slot;
-    return slot;
-}
+[[maybe_unused]] const bool registered = SystemRegistry::Register<UiSystem>();
 
 bool HitsUi(Vector2 screenPosition)
 {
@@ -114,18 +104,9 @@ void Emit(const GraphicDraw& item, std::vector<DrawBatch2D>& batches)
 
 } // namespace
 
-UiSystem::UiSystem(Engine& engine) : engineId(engine.Id()), events(*this)
-{
-    engine.AddSystem(this);
-    SetUiHitTest(&HitsUi);
-}
+UiSystem::UiSystem() : events(*this) { SetUiHitTest(&HitsUi); }
 
-UiSystem::~UiSystem()
-{
-    SetUiHitTest(nullptr);
-    // Unhook only from a running engine; a finished one has let go of its systems already.
-    if (Engine::HasCurrent() && Engine::Current().Id() == engineId) Engine::Current().RemoveSystem(this);
-}
+UiSystem::~UiSystem() { SetUiHitTest(nullptr); }
 
 UiSystem* UiSystem::Current()
 {
@@ -133,22 +114,10 @@ UiSystem* UiSystem::Current()
         Log::Error("UI: no engine is running");
         return nullptr;
     }
-    Engine& engine = Engine::Current();
-    SystemSlot& slot = Slot();
-    if (!slot.system || slot.engineId != engine.Id()) {
-        slot.system.reset();
-        slot.system = std::make_unique<UiSystem>(engine);
-        slot.engineId = engine.Id();
-    }
-    return slot.system.get();
+    return Engine::Current().System<UiSystem>();
 }
 
-UiSystem* UiSystem::Existing()
-{
-    if (!Engine::HasCurrent()) return nullptr;
-    SystemSlot& slot = Slot();
-    return slot.system && slot.engineId == Engine::Current().Id() ? slot.system.get() : nullptr;
-}
+UiSystem* UiSystem::Existing() { return Engine::HasCurrent() ? Engine::Current().System<UiSystem>() : nullptr; }
 
 void UiSystem::AddCanvas(Canvas* canvas)
 {
@@ -232,8 +201,8 @@ void UiSystem::Update()
 void UiSystem::LateUpdate()
 {
     Layout();
-    // The UI is the list's only producer: start it afresh, so that a run without a render system
-    // (which draws and clears it) does not pile up a frame's batches every frame.
+    // The UI is the list's only producer: start it afresh each frame (the render system draws and
+    // clears it, but a frame may build it more than once, as tools do).
     DrawList2D::Current().Clear();
     BuildDrawList(DrawList2D::Current());
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,7 +10,6 @@ namespace engine {
 
 class Canvas;
 class DrawList2D;
-class Engine;
 
 /// Runs the UI of one engine: keeps the enabled canvases, lays them out top-down, routes this
 /// frame's fingers to them in the update (after the input of the frame is in), and in the late
@@ -19,18 +17,19 @@ class Engine;
 /// geometry to the frame's 2D draw list, back to front. It also answers the input layer's question
 /// "is this point over the UI".
 ///
-/// Made on first use per engine (UiSystem::Current), like the other engine systems: the first
-/// canvas that is enabled brings it.
+/// One per engine (UiSystem::Current), like the other engine systems.
 class UiSystem final : public EngineSystem {
 public:
-    explicit UiSystem(Engine& engine);
+    static constexpr int Order = SystemOrder::Ui;
+
+    UiSystem();
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    /// The current engine's system, made on first use; none (with an error) without an engine.
+    /// The current engine's system; none (with an error) without an engine.
     static UiSystem* Current();
-    /// The current engine's system if it has been made.
+    /// The current engine's system, or none without an engine (quietly: for teardown paths).
     static UiSystem* Existing();
 
     void AddCanvas(Canvas* canvas);
@@ -51,7 +50,6 @@ public:
     void LateUpdate() override;
 
 private:
-    std::uint64_t engineId;
     std::vector<Canvas*> canvases;
     EventSystem events;
 };

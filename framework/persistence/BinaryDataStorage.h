@@ -12,7 +12,11 @@ namespace Tandem {
 /// unreadable file gives a default T (an unreadable one is logged and kept aside).
 template <typename T> class BinaryDataStorage {
 public:
-    explicit BinaryDataStorage(std::string path) : path(std::move(path)) { Load(); }
+    explicit BinaryDataStorage(std::string path) : path(std::move(path))
+    {
+        SweepInterruptedSaves(this->path);
+        Load();
+    }
 
     const std::string& Path() const { return path; }
     T& Data() { return data; }

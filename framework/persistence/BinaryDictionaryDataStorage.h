@@ -35,8 +35,12 @@ public:
         K key;
     };
 
-    /// Keeps the path and loads at once.
-    explicit BinaryDictionaryDataStorage(std::string path) : path(std::move(path)) { Load(); }
+    /// Keeps the path, clears what interrupted saves left and loads at once.
+    explicit BinaryDictionaryDataStorage(std::string path) : path(std::move(path))
+    {
+        SweepInterruptedSaves(this->path);
+        Load();
+    }
     virtual ~BinaryDictionaryDataStorage() = default;
     BinaryDictionaryDataStorage(const BinaryDictionaryDataStorage&) = delete;
     BinaryDictionaryDataStorage& operator=(const BinaryDictionaryDataStorage&) = delete;

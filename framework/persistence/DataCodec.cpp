@@ -46,7 +46,7 @@ std::string RecordKind(const Nrbf::Record& record)
 {
     if (std::holds_alternative<Nrbf::StringRecord>(record)) return "a string";
     if (const auto* object = std::get_if<Nrbf::ObjectRecord>(&record))
-        return "a " + codec_detail::DisplayName(object->type->name);
+        return "a " + Nrbf::DisplayName(object->type->name);
     return "an array";
 }
 
@@ -58,6 +58,28 @@ std::string Describe(const DecodeContext& context, const Nrbf::Value& value)
         return "a " + std::string(Nrbf::PrimitiveTypeName(p->type));
     const Nrbf::Record* record = context.Graph().Find(std::get<Nrbf::Ref>(value).id);
     return record ? RecordKind(*record) : "a missing object";
+}
+
+// Whether the object's class has exactly these members, in any order.
+bool SameMembers(const Nrbf::ObjectRecord& object, std::initializer_list<std::string_view> members)
+{
+    const std::vector<std::string>& names = object.type->memberNames;
+    return names.size() == members.size() && std::all_of(members.begin(), members.end(), [&](std::string_view member) {
+               return std::count(names.begin(), names.end(), member) == 1;
+           });
+}
+
+// The member names of an object's class, for messages: quoted, and only the first few.
+std::string MemberList(const Nrbf::ObjectRecord& object)
+{
+    constexpr std::size_t MaxListed = 8;
+    const std::vector<std::string>& names = object.type->memberNames;
+    if (names.empty()) return "none";
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < MaxListed; ++i)
+        list += (i ? ", " : "") + QuotedText(names[i].size() > 64 ? names[i].substr(0, 64) + "..." : names[i]);
+    if (names.size() > MaxListed) list += " and " + std::to_string(names.size() - MaxListed) + " more";
+    return list;
 }
 
 template <typename T> const T* Follow(const DecodeContext& context, const Nrbf::Value& value)
@@ -123,14 +145,15 @@ const Nrbf::ObjectRecord& ObjectOf(const DecodeContext& context, const Nrbf::Val
 const Nrbf::Value& MemberOf(const Nrbf::ObjectRecord& object, std::string_view member)
 {
     const Nrbf::Value* value = object.Member(member);
-    if (!value) throw FormatError(object.type->name + " has no member " + std::string(member));
+    if (!value) throw FormatError(Nrbf::DisplayName(object.type->name) + " has no member " + std::string(member));
     return *value;
 }
 
 const Nrbf::Primitive& FieldOf(const DecodeContext& context, const Nrbf::ObjectRecord& object, std::string_view member,
                                PrimitiveType type)
 {
-    return PrimitiveOf(context, MemberOf(object, member), type, object.type->name + "." + std::string(member));
+    return PrimitiveOf(context, MemberOf(object, member), type,
+                       Nrbf::DisplayName(object.type->name) + "." + std::string(member));
 }
 
 std::optional<std::vector<std::string>> GenericArguments(std::string_view name, std::string_view generic)
@@ -148,17 +171,6 @@ std::optional<std::vector<std::string>> GenericArguments(std::string_view name, 
         arguments.emplace_back(type);
     }
     return arguments;
-}
-
-std::string DisplayName(std::string_view name)
-{
-    std::size_t open = name.find('[');
-    if (open == std::string_view::npos) return std::string(name);
-    auto arguments = GenericArguments(name, name.substr(0, open));
-    if (!arguments) return std::string(name);
-    std::string shown = std::string(name.substr(0, open)) + "[";
-    for (std::size_t i = 0; i < arguments->size(); ++i) shown += (i ? "," : "") + DisplayName((*arguments)[i]);
-    return shown + "]";
 }
 
 std::string DictionaryName(const std::string& keyQualified, const std::string& valueQualified)
@@ -217,14 +229,40 @@ DictionaryEntries(DecodeContext& context, const Nrbf::Value& value, const std::s
     if (!arguments || arguments->size() != 2 || (*arguments)[0] != keyType || (*arguments)[1] != valueType)
         throw FormatError("the stream holds " + Describe(context, value) + ", not a " + wanted);
 
+    // The runtime writes these members and no others; a table never filled leaves out its entries.
+    // Anything else is damage, not an empty table: reading it as one would let the next save
+    // replace the player's progress with nothing.
+    if (!SameMembers(*object, {"Version", "Comparer", "HashSize", "KeyValuePairs"}) &&
+        !SameMembers(*object, {"Version", "Comparer", "HashSize"}))
+        throw FormatError("the table's members are " + MemberList(*object) +
+                          ", not Version, Comparer, HashSize and KeyValuePairs");
+    // Version is the runtime's count of changes, not of entries: only its type can be checked.
+    FieldOf(context, *object, "Version", PrimitiveType::Int32);
+    std::int32_t hashSize = FieldOf(context, *object, "HashSize", PrimitiveType::Int32).AsInt32();
+    if (hashSize < 0) throw FormatError("the table's hash size is negative (" + std::to_string(hashSize) + ")");
+
+    // As the runtime reads a table: a hash size of 0 means no entries, any other needs the entry
+    // array, and the hash never has fewer buckets than the table has entries.
     std::vector<std::pair<const Nrbf::Value*, const Nrbf::Value*>> entries;
     const Nrbf::Value* pairs = object->Member("KeyValuePairs");
-    if (!pairs || std::holds_alternative<std::monostate>(*pairs)) return entries; // a dictionary never filled
+    if (hashSize == 0) {
+        if (pairs && !std::holds_alternative<std::monostate>(*pairs) &&
+            !context.Graph().Array(*pairs, "the table's entries").items.empty())
+            throw FormatError("the table has entries but a hash size of 0");
+        return entries;
+    }
+    if (!pairs) throw FormatError("the table has a hash size of " + std::to_string(hashSize) + " but no entries");
     const Nrbf::ArrayRecord& array = context.Graph().Array(*pairs, "the table's entries");
+    if (array.lengths.size() != 1) throw FormatError("the table's entries are not a one-dimensional array");
+    if (array.items.size() > static_cast<std::size_t>(hashSize))
+        throw FormatError("the table has " + std::to_string(array.items.size()) + " entries but a hash size of " +
+                          std::to_string(hashSize));
     entries.reserve(array.items.size());
     for (const Nrbf::Value& item : array.items) {
         const auto* pair = Follow<Nrbf::ObjectRecord>(context, item);
         if (!pair) throw FormatError("an entry of the table is " + Describe(context, item) + ", not a key/value pair");
+        if (!SameMembers(*pair, {"key", "value"}))
+            throw FormatError("an entry of the table has the members " + MemberList(*pair) + ", not key and value");
         const Nrbf::Value& key = MemberOf(*pair, "key");
         if (std::holds_alternative<std::monostate>(key)) throw FormatError("an entry of the table has a null key");
         context.Charge(1);

@@ -75,8 +75,6 @@ const Nrbf::Primitive& FieldOf(const DecodeContext& context, const Nrbf::ObjectR
                                Nrbf::PrimitiveType type);
 /// The type names inside a generic name: "Dictionary`2[[A, asm],[B, asm]]" gives {"A", "B"}.
 std::optional<std::vector<std::string>> GenericArguments(std::string_view name, std::string_view generic);
-/// A type name without its assembly names, for messages.
-std::string DisplayName(std::string_view name);
 
 template <typename T> T FromPrimitive(const Nrbf::Primitive& p)
 {

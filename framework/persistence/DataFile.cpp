@@ -1,5 +1,6 @@
 #include "framework/persistence/DataFile.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -54,6 +55,30 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
 }
 
 } // namespace data_file_detail
+
+void SweepInterruptedSaves(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    // A save in progress rewrites its temporary file within moments; one this old was abandoned.
+    constexpr auto Stale = std::chrono::minutes(1);
+    fs::path target(path);
+    fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + Corvid::AtomicFile::TemporarySuffix;
+    constexpr std::size_t RandomPart = 6; // mkstemp's XXXXXX
+    std::error_code ec;
+    fs::directory_iterator entries(directory, ec);
+    if (ec) return; // no directory yet: nothing to sweep
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& entry : entries) {
+        std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + RandomPart || !name.starts_with(prefix)) continue;
+        if (!entry.is_regular_file(ec) || ec) continue;
+        auto written = entry.last_write_time(ec);
+        if (ec || now - written < Stale) continue;
+        if (fs::remove(entry.path(), ec))
+            engine::Log::Warning("Removed " + entry.path().string() + ", left by a save that was interrupted");
+    }
+}
 
 void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
                       const std::string& where)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -47,6 +49,28 @@ template <typename T> T DecodeRecord(std::span<const std::uint8_t> bytes)
     return DataCodec<T>::Decode(context, Nrbf::Value{graph.Root()});
 }
 
+/// Why a stream cannot be decoded: `error` and `where` (see Nrbf::FormatError::Where).
+struct DecodeFailure {
+    std::string error;
+    std::string where;
+};
+
+/// The record a stream holds, or none with the reason. Any failure while decoding is the
+/// stream's, memory running out included: a hostile file must never stop the game from starting.
+template <typename T> std::optional<T> TryDecodeRecord(std::span<const std::uint8_t> bytes, DecodeFailure& failure)
+{
+    try {
+        return DecodeRecord<T>(bytes);
+    } catch (const Nrbf::FormatError& e) {
+        failure = {e.what(), e.Where()};
+    } catch (const std::bad_alloc&) {
+        failure = {"decoding it needs more memory than there is", "while decoding"};
+    } catch (const std::exception& e) {
+        failure = {e.what(), "while decoding"};
+    }
+    return std::nullopt;
+}
+
 /// What reading a data file gave: the record, or that there is no file, or why it cannot be read.
 template <typename T> struct DataFileRead {
     std::optional<T> value;
@@ -65,11 +89,11 @@ template <typename T> DataFileRead<T> ReadDataFile(const std::string& path)
         read.where = "when opening the file";
         return read;
     }
-    try {
-        read.value = DecodeRecord<T>(*file.bytes);
-    } catch (const Nrbf::FormatError& e) {
-        read.error = e.what();
-        read.where = e.Where();
+    DecodeFailure failure;
+    read.value = TryDecodeRecord<T>(*file.bytes, failure);
+    if (!read.value) {
+        read.error = std::move(failure.error);
+        read.where = std::move(failure.where);
     }
     return read;
 }
@@ -87,6 +111,10 @@ template <typename T> bool WriteDataFile(const std::string& path, const T& value
     }
     return data_file_detail::WriteBytes(path, bytes, error);
 }
+
+/// Removes what interrupted saves of `path` left beside it: temporary files no save has touched
+/// for a minute (a save in progress elsewhere keeps its own). Stores call it when they open.
+void SweepInterruptedSaves(const std::string& path);
 
 /// Logs the error line of a data file that exists but cannot be loaded, and moves it aside to
 /// "<path>.corrupt" (or ".corrupt-2", ...), so that the next save does not destroy what it held.

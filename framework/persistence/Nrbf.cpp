@@ -1,5 +1,6 @@
 #include "framework/persistence/Nrbf.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Tandem::Nrbf {
@@ -32,6 +33,65 @@ bool IsValidPrimitive(PrimitiveType type)
 {
     auto n = static_cast<std::uint8_t>(type);
     return n >= 1 && n <= 16 && n != 4;
+}
+
+int TypeNameDepth(std::string_view name)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (char c : name) {
+        if (c == '[') deepest = std::max(deepest, ++depth);
+        if (c == ']') --depth;
+    }
+    return deepest;
+}
+
+std::string DisplayName(std::string_view name)
+{
+    constexpr std::size_t MaxShown = 240;
+    std::string shown;
+    // One flag per open bracket: true for "[Name, Assembly]" (one qualified argument, whose text
+    // after the first comma is dropped), false for an argument list. One pass, no recursion, so a
+    // hostile name costs its length and no more.
+    std::vector<bool> open;
+    auto previous = [&](std::size_t i) {
+        while (i > 0 && name[i - 1] == ' ') --i;
+        return i > 0 ? name[i - 1] : '\0';
+    };
+    std::size_t i = 0;
+    for (; i < name.size() && shown.size() < MaxShown; ++i) {
+        char c = name[i];
+        if (c == '[') {
+            if (i + 1 < name.size() && name[i + 1] == ']') {
+                shown += "[]";
+                ++i;
+                continue;
+            }
+            char before = previous(i);
+            bool qualified = !open.empty() && !open.back() && (before == '[' || before == ',');
+            open.push_back(qualified);
+            if (!qualified) shown += c;
+        } else if (c == ']') {
+            if (open.empty() || !open.back()) shown += c;
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',') {
+            if (open.empty()) break; // the assembly of the whole name
+            if (open.back()) {
+                // Past the assembly to the bracket that closes this argument.
+                for (int depth = 0; i + 1 < name.size(); ++i) {
+                    char next = name[i + 1];
+                    if (next == '[') ++depth;
+                    if (next == ']' && depth-- == 0) break;
+                }
+                continue;
+            }
+            shown += c;
+        } else if (c != ' ' || (previous(i) != ',' && previous(i) != '[')) {
+            shown += c;
+        }
+    }
+    if (i < name.size() && shown.size() >= MaxShown) shown += "...";
+    return shown;
 }
 
 std::string FormatError::Where() const

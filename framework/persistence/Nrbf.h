@@ -83,6 +83,15 @@ enum class BinaryArrayType : std::uint8_t {
 std::string_view PrimitiveTypeName(PrimitiveType type);
 bool IsValidPrimitive(PrimitiveType type);
 
+/// Generic type names nest their arguments in brackets; the runtime's own tables need two levels,
+/// so a name nested deeper than this is not one of a data file.
+inline constexpr int MaxTypeNameDepth = 16;
+/// How deep the brackets of a type name nest.
+int TypeNameDepth(std::string_view name);
+/// A type name for messages: assembly names dropped ("Dictionary`2[[A, asm],[B, asm]]" shows as
+/// "Dictionary`2[A,B]") and cut to a few hundred characters, whatever the stream holds.
+std::string DisplayName(std::string_view name);
+
 /// The bytes are not a graph of this format, or the graph is not what the reader of it expects.
 /// `offset` is where in the stream the reader found the fault, or npos for faults in the graph.
 class FormatError : public std::runtime_error {

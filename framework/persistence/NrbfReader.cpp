@@ -162,6 +162,14 @@ private:
         return text;
     }
 
+    std::string TypeName(std::size_t at)
+    {
+        std::string name = String();
+        if (TypeNameDepth(name) > MaxTypeNameDepth)
+            Fail("a type name nests deeper than " + std::to_string(MaxTypeNameDepth) + " brackets", at);
+        return name;
+    }
+
     PrimitiveType PrimitiveTypeByte()
     {
         std::size_t at = pos;
@@ -235,9 +243,9 @@ private:
         switch (type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: member.primitive = PrimitiveTypeByte(); break;
-        case BinaryType::SystemClass: member.className = String(); break;
+        case BinaryType::SystemClass: member.className = TypeName(pos); break;
         case BinaryType::Class:
-            member.className = String();
+            member.className = TypeName(pos);
             Int32(); // the library of a declared class may be declared later; the value's record names its own
             break;
         default: break;
@@ -296,7 +304,7 @@ private:
             metadata.emplace(id, info);
         }
         ObjectRecord object{info, {}};
-        Charge(info->memberNames.size(), "class " + info->name, at);
+        Charge(info->memberNames.size(), "class " + DisplayName(info->name), at);
         object.members.reserve(info->memberNames.size());
         ReadSlots(
             info->memberNames.size(),
@@ -310,9 +318,9 @@ private:
     std::shared_ptr<const ClassInfo> ReadClassInfo(RecordType type, std::size_t at)
     {
         auto info = std::make_shared<ClassInfo>();
-        info->name = String();
+        info->name = TypeName(at);
         std::int32_t count = Count("a member count");
-        Charge(static_cast<std::uint64_t>(count), "the member list of " + info->name, at);
+        Charge(static_cast<std::uint64_t>(count), "the member list of " + DisplayName(info->name), at);
         Need(static_cast<std::size_t>(count), "the member names"); // each name takes at least a byte
         info->memberNames.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) info->memberNames.push_back(String());
@@ -461,7 +469,7 @@ private:
         switch (type.binaryType) {
         case BinaryType::String: return "a string";
         case BinaryType::SystemClass:
-        case BinaryType::Class: return "class " + type.className;
+        case BinaryType::Class: return "class " + DisplayName(type.className);
         case BinaryType::ObjectArray: return "an object array";
         case BinaryType::StringArray: return "a string array";
         case BinaryType::PrimitiveArray: return "an array of " + std::string(PrimitiveTypeName(type.primitive));

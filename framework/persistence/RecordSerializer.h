@@ -25,11 +25,9 @@ struct Corvid::Serializer<T> {
     }
     static std::optional<T> Deserialize(const std::vector<std::uint8_t>& bytes, std::string& error)
     {
-        try {
-            return Tandem::DecodeRecord<T>(bytes);
-        } catch (const Tandem::Nrbf::FormatError& e) {
-            error = std::string(e.what()) + " (" + e.Where() + ")";
-            return std::nullopt;
-        }
+        Tandem::DecodeFailure failure;
+        std::optional<T> value = Tandem::TryDecodeRecord<T>(bytes, failure);
+        if (!value) error = failure.error + " (" + failure.where + ")";
+        return value;
     }
 };

@@ -3,7 +3,7 @@
 #include "engine/math/Color.h"
 
 /// The level's air: ambient light and a light distance fog that melts the far floor into the sky.
-/// Set on the level root, so every level carries its own look into the scene.
+/// Set in the game scene beside its one light: the look belongs to the scene, not to a level.
 class SceneLook : public engine::Component {
 public:
     const char* TypeName() const override { return "SceneLook"; }

@@ -1,7 +1,43 @@
 #include "game/ui/GameSounds.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Synth.h"
 #include "framework/persistence/Settings.h"
+
+namespace {
+
+constexpr const char* SendClip = "send";
+
+// A car pulling away: a low growl that revs up, with a little tyre hiss on top.
+std::shared_ptr<const engine::AudioClip> MakeSend()
+{
+    using engine::Synth;
+    Synth::Signal s = Synth::Sweep(95.0f, 230.0f, 0.24, Synth::Wave::Saw);
+    Synth::LowPass(s, 900.0f);
+    Synth::Signal hiss = Synth::Noise(0.16, 5);
+    Synth::LowPass(hiss, 3500.0f);
+    Synth::Decay(hiss, 0.05);
+    Synth::MixInto(s, hiss, 0.0, 0.25f);
+    Synth::Envelope(s, 0.01, 0.08);
+    return std::make_shared<engine::AudioClip>(SendClip, Synth::ToPcm(s, 0.5f));
+}
+
+std::shared_ptr<const engine::AudioClip> Find(engine::AudioSystem& audio, const std::string& name)
+{
+    // The game's own clips join the engine's the first time they are asked for.
+    if (name == SendClip) {
+        const std::vector<std::string> names = audio.ClipNames();
+        if (std::find(names.begin(), names.end(), name) == names.end()) audio.AddClip(MakeSend());
+    }
+    return audio.Clip(name);
+}
+
+} // namespace
 
 void GameSounds::ApplySettings()
 {
@@ -15,5 +51,5 @@ void GameSounds::Play(const std::string& clip, float volume)
 {
     engine::AudioSystem* audio = engine::AudioSystem::Current();
     if (!audio) return;
-    audio->Play(audio->Clip(clip), volume, engine::AudioBus::Effects, false);
+    audio->Play(Find(*audio, clip), volume, engine::AudioBus::Effects, false);
 }

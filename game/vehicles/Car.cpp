@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/session/GameController.h"
 #include "game/ui/EmojiBubble.h"
+#include "game/ui/GameSounds.h"
 #include "game/vehicles/CarParticles.h"
 #include "game/vehicles/EnemyCar.h"
 #include "game/vehicles/EnemyRoadBase.h"
@@ -134,6 +135,7 @@ void Car::StartPlaying()
 
 void Car::MoveNextStop()
 {
+    GameSounds::Play("send", 0.7f);
     ++stopIndex;
     UpdateSpeedToMatchLastStop();
     speedyEntry = true;
@@ -375,8 +377,10 @@ void Car::Flip(EnemyVehicle* enemy, const engine::Collision& collision)
             body->AddForceAtPosition(kick, point, engine::ForceMode::VelocityChange);
         }
     }
+    GameSounds::Play("crash");
     if (CarParticles* particles = carParticles.Get()) {
         particles->ClearPassStop();
+        particles->PlayCrashSparks();
         particles->TurnCrashSmoke(true);
         particles->TurnSmoke(false);
         particles->TurnTrails(false);

@@ -16,6 +16,7 @@ REFLECT_TYPE(CarParticles, engine::Component)
         .Field("passStopNearMiss", &CarParticles::passStopNearMiss)
         .Field("smoke", &CarParticles::smoke)
         .Field("crashSmoke", &CarParticles::crashSmoke)
+        .Field("crashSparks", &CarParticles::crashSparks)
         .Field("powerup", &CarParticles::powerup)
         .Field("tireTrails", &CarParticles::tireTrails)
         .Field("tireSmokes", &CarParticles::tireSmokes)
@@ -54,6 +55,11 @@ void CarParticles::TurnSmoke(bool on)
 
 void CarParticles::TurnCrashSmoke(bool on) { TurnEmmision(crashSmoke.Get(), on); }
 
+void CarParticles::PlayCrashSparks()
+{
+    if (engine::ParticleSystem* system = crashSparks.Get()) system->Emit(system->MaxParticles());
+}
+
 void CarParticles::TurnTrails(bool on)
 {
     for (const auto& system : tireSmokes) TurnEmmision(system.Get(), on);
@@ -90,7 +96,8 @@ void CarParticles::ClearPassStop()
 
 void CarParticles::ClearAll()
 {
-    for (const auto* system : {&passStop, &passStopNearMiss, &powerup, &smoke, &crashSmoke}) Clear(*system);
+    for (const auto* system : {&passStop, &passStopNearMiss, &powerup, &smoke, &crashSmoke, &crashSparks})
+        Clear(*system);
     for (const auto& trail : tireTrails)
         if (trail) trail->Clear();
 }

@@ -10,8 +10,8 @@ class SpriteRenderer;
 class TrailRenderer;
 } // namespace engine
 
-/// A car's effects: idle smoke, crash smoke, tyre smoke and trails, the power-up glow, the bursts
-/// when it clears a crossing and the aura while it waits at the front.
+/// A car's effects: idle smoke, crash sparks and smoke, tyre smoke and trails, the power-up glow,
+/// the bursts when it clears a crossing and the aura while it waits at the front.
 class CarParticles : public engine::Component {
 public:
     const char* TypeName() const override { return "CarParticles"; }
@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::ParticleSystem> passStopNearMiss;
     engine::Ref<engine::ParticleSystem> smoke;
     engine::Ref<engine::ParticleSystem> crashSmoke;
+    /// One burst when the car is hit.
+    engine::Ref<engine::ParticleSystem> crashSparks;
     engine::Ref<engine::ParticleSystem> powerup;
     std::vector<engine::Ref<engine::TrailRenderer>> tireTrails;
     std::vector<engine::Ref<engine::ParticleSystem>> tireSmokes;
@@ -33,6 +35,7 @@ public:
     static bool TurnEmmision(engine::TrailRenderer* trail, bool on);
     void TurnSmoke(bool on);
     void TurnCrashSmoke(bool on);
+    void PlayCrashSparks();
     void TurnTrails(bool on);
     void TurnPowerup(bool on);
     void PlayPassStop(bool nearmiss);

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
 #include "game/session/GameController.h"
@@ -74,6 +75,14 @@ void DestroyChildren(engine::Transform* parent)
 }
 
 const engine::Color ProblemColor = engine::Color::Red();
+
+// The finish line's confetti cannons go off once, each with a full load, when the level is won.
+void FireConfetti(engine::GameObject* finishLine)
+{
+    if (!finishLine) return;
+    for (engine::ParticleSystem* cannon : finishLine->GetComponentsInChildren<engine::ParticleSystem>())
+        cannon->Emit(cannon->MaxParticles());
+}
 
 } // namespace
 
@@ -344,8 +353,10 @@ void LevelRoot::OnCarPassStopEnd(Car* car)
     engine::Ref<Car> passed = car;
     if (GameController* controller = GameController::Current()) controller->OnCarPassStopEnd(car, consecutive);
     const int stopCount = combinedPlayPath ? static_cast<int>(combinedPlayPath->stopPoints.size()) : 0;
-    if (passed && passed->stopIndex >= stopCount && !cars.empty() && cars.back() == passed.Get())
+    if (passed && passed->stopIndex >= stopCount && !cars.empty() && cars.back() == passed.Get()) {
+        FireConfetti(finishLine.Get());
         if (GameController* controller = GameController::Current()) controller->OnCarsCleared(this);
+    }
 }
 
 bool LevelRoot::AreCarsConsecutive(const Car* carBehind, const Car* carAhead) const

@@ -97,7 +97,7 @@ bool AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> by
     fs::path target(path);
     fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + TemporarySuffix + "XXXXXX";
     Descriptor file{::mkstemp(temporary.data())};
     if (file.fd < 0) {
         error = Reason("cannot create a temporary file for", path, errno);

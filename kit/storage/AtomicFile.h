@@ -27,6 +27,8 @@ public:
     /// leaves either the old file or the new one, never a torn one. False with the reason in `error`
     /// when it fails; the old file is then untouched and no temporary file is left behind.
     static bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+    /// Write's temporary file for `path` is `path` + TemporarySuffix + six random characters.
+    static constexpr const char* TemporarySuffix = ".tmp-";
 };
 
 } // namespace Corvid

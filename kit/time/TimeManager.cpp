@@ -1,6 +1,7 @@
 #include "kit/time/TimeManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "kit/base/DummyBehaviour.h"
@@ -12,22 +13,19 @@ const std::string TimeManager::nullIdentifier = "....timemanager.null.identifier
 
 // The state belongs to the running engine: a new engine (a test, a restart) starts afresh and samples
 // its own fixed step.
-struct TimeManager::State {
-    std::uint64_t engineId = 0;
-    float defaultFixedTimestep = 50.0f;
+struct TimeManager::State final : engine::EngineSystem {
+    static constexpr int Order = engine::SystemOrder::Services;
+    std::optional<float> defaultFixedTimestep; // sampled at first use, once the start-up has set the step
     std::vector<Entry> timeEntries;
     engine::Ref<DummyBehaviour> timer;
 };
 
+const bool TimeManager::registered = engine::SystemRegistry::Register<TimeManager::State>();
+
 TimeManager::State& TimeManager::Shared()
 {
-    static State state;
-    engine::Engine& current = engine::Engine::Current();
-    if (state.engineId != current.Id()) {
-        state = State{};
-        state.engineId = current.Id();
-        state.defaultFixedTimestep = 1.0f / engine::Time::FixedDeltaTime();
-    }
+    State& state = *engine::Engine::Current().System<State>();
+    if (!state.defaultFixedTimestep) state.defaultFixedTimestep = 1.0f / engine::Time::FixedDeltaTime();
     return state;
 }
 
@@ -46,7 +44,7 @@ TimeManager::TimeEntry& TimeManager::TimeEntry::OnRemove(std::function<void()> a
 
 const std::vector<TimeManager::Entry>& TimeManager::TimeEntries() { return Shared().timeEntries; }
 
-float TimeManager::DefaultFixedTimestep() { return Shared().defaultFixedTimestep; }
+float TimeManager::DefaultFixedTimestep() { return *Shared().defaultFixedTimestep; }
 
 float TimeManager::TimeScale()
 {
@@ -63,7 +61,7 @@ void TimeManager::UpdateTimeScale()
 {
     float s = TimeScale();
     engine::Time::SetTimeScale(s);
-    engine::Time::SetFixedDeltaTime(s * (1.0f / Shared().defaultFixedTimestep));
+    engine::Time::SetFixedDeltaTime(s * (1.0f / *Shared().defaultFixedTimestep));
 }
 
 TimeManager::Entry TimeManager::Change(float mult, float duration, bool realtime, bool overrideMult,

@@ -71,6 +71,7 @@ public:
 private:
     struct State;
     static State& Shared();
+    static const bool registered;
 };
 
 } // namespace Corvid

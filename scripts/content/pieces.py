@@ -200,12 +200,14 @@ def rail_visuals(k, center, c_dir):
     return out
 
 
-def siren(name, pos2, yaw, index):
-    """A crossing siren: the post, the pulsing head and the two lamps whose glow the siren switches."""
+def siren(name, pos2, yaw, index, horn):
+    """A crossing siren: the post, the pulsing head and the two lamps that flash in turn; the horn
+    sounds while the siren is on (one per track is enough to hear)."""
     lamps = []
     for i, x in enumerate((0.13, -0.13)):
+        # Each flash emits one halo, so the lamps never emit on their own.
         lamps.append(obj("Lamp%d" % i, [comp("ParticleSystem", {
-            "PlayOnAwake": True, "Emitting": True, "EmissionRate": 4, "StartLifetime": 0.35, "StartSpeed": 0,
+            "PlayOnAwake": False, "Emitting": False, "EmissionRate": 0, "StartLifetime": 0.45, "StartSpeed": 0,
             "StartSize": 0.7, "EndSizeScale": 1.3, "StartColor": "#FF4040E0", "EndColor": "#FF202000",
             "ConeAngle": 0, "MaxParticles": 4, "Sprite": {"kind": "SoftDot", "size": 64}})], [
             part("Glow", {"kind": "Sphere", "radius": 0.075, "segments": 10, "rings": 6}, "#FF3B3B", shader="Unlit",
@@ -218,12 +220,13 @@ def siren(name, pos2, yaw, index):
              pos=(-0.13, 0, 0.04)),
         obj("Lights", children=lamps),
     ], pos=(0, 1.12, 0), ref="sirenHead%d" % index)
+    sound = [comp("AudioSource", {"Clip": "siren", "Loop": True, "Volume": 0.55})] if horn else []
     return obj(name, [
         comp("TrainSiren", {"model": ref("sirenHead%d" % index), "lights": [ref("lamp%d_0" % index),
                                                                              ref("lamp%d_1" % index)]},
              ref="siren%d" % index),
         comp("BoxCollider", {"Center": [0, 0.75, 0], "Size": [0.3, 1.5, 0.3]}),
-    ], [nested("Templates/Models/SirenPost", "Post"), head], pos=(pos2[0], 0, pos2[1]), rot=(0, yaw, 0),
+    ] + sound, [nested("Templates/Models/SirenPost", "Post"), head], pos=(pos2[0], 0, pos2[1]), rot=(0, yaw, 0),
         layer=OBSTACLES)
 
 
@@ -342,7 +345,7 @@ def piece(mp_id, path, end_dir, crossings, seed, stop=True):
                 for s, name in ((1, "SirenNear"), (-1, "SirenFar")):
                     sp = v_add(v_add(p, v_mul(right, s * (ROAD_W / 2 + 0.45))), v_mul(t, -s * (width / 2 + 0.45)))
                     sirens.append(siren("%s%d_%d" % (name, k, i), sp, yaw_of(t) + (0 if s > 0 else 180),
-                                        enemy_index * 2 + (0 if s > 0 else 1)))
+                                        enemy_index * 2 + (0 if s > 0 else 1), s > 0))
                     bp = v_add(v_add(p, v_mul(right, s * (ROAD_W / 2 + 0.35))), v_mul(t, -s * (width / 2 + 0.9)))
                     visuals.append(nested("Templates/Models/Barrier", "Barrier%d_%d" % (k, s), pos=(bp[0], 0, bp[1]),
                                           rot=(0, yaw_of(t) + (90 if s > 0 else -90), 75)))

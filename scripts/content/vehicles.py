@@ -24,7 +24,7 @@ def car_particles(length):
     rear = -length / 2
     return obj("Effects", [comp("CarParticles", {
         "passStop": ref("passStop"), "passStopNearMiss": ref("passStopNearMiss"), "smoke": ref("smoke"),
-        "crashSmoke": ref("crashSmoke"), "powerup": ref("powerup"), "tireTrails": [ref("trailL"), ref("trailR")],
+        "crashSmoke": ref("crashSmoke"), "crashSparks": ref("sparks"), "powerup": ref("powerup"), "tireTrails": [ref("trailL"), ref("trailR")],
         "tireSmokes": [ref("dustL"), ref("dustR")], "waitingAura": ref("aura")})], [
         particles("Smoke", {"EmissionRate": 5, "StartLifetime": 0.9, "StartSpeed": 0.5, "StartSize": 0.12,
                             "EndSizeScale": 2.6, "StartColor": "#FFFFFFB0", "EndColor": "#D8DCE400",
@@ -34,10 +34,10 @@ def car_particles(length):
                                  "EndSizeScale": 3, "StartColor": "#5A5E66D0", "EndColor": "#9AA0AA00",
                                  "ConeAngle": 30, "MaxParticles": 40},
                   pos=(0, 0.4, 0), rot=(-90, 0, 0), ref_id="crashSmoke", extra=[]),
-        particles("Sparks", {"EmissionRate": 0, "StartLifetime": 0.45, "StartSpeed": 3.5, "StartSize": 0.08,
-                             "EndSizeScale": 0.2, "StartColor": "#FFE27A", "EndColor": "#FF7A1A00",
-                             "ConeAngle": 70, "GravityModifier": 0.6, "MaxParticles": 30},
-                  pos=(0, 0.3, 0), rot=(-90, 0, 0)),
+        particles("Sparks", {"EmissionRate": 0, "StartLifetime": 0.5, "StartSpeed": 4.2, "StartSize": 0.13,
+                             "EndSizeScale": 0.2, "StartColor": "#FFF2A8", "EndColor": "#FF7A1A00",
+                             "ConeAngle": 75, "GravityModifier": 0.7, "MaxParticles": 36},
+                  pos=(0, 0.3, 0), rot=(-90, 0, 0), ref_id="sparks"),
         particles("PassStop", {"EmissionRate": 45, "StartLifetime": 0.5, "StartSpeed": 2.6, "StartSize": 0.16,
                                "EndSizeScale": 0.3, "StartColor": "#FFFFFF", "EndColor": "#7FE0FF00",
                                "ConeAngle": 65, "GravityModifier": 0.3, "MaxParticles": 14},

@@ -13,11 +13,7 @@ def level_root():
                            "decorParent": ref("decor"), "carParent": ref("cars"), "enemyParent": ref("enemies"),
                            "reskinHolder": ref("holder"), "startAndEndExtraMap": "Templates/Pieces/StartEnd"}),
         comp("ReskinHolder", ref="holder"),
-        comp("SceneLook", {"ambientLight": "#8C93A8", "fogColor": "#DCEBF8", "fogStartDistance": 24,
-                           "fogEndDistance": 62}),
-    ], [obj("Sun", [comp("Light", {"Color": "#FFF6E8", "Intensity": 1.05, "Shadows": "Soft",
-                                   "ShadowStrength": 0.55})], rot=(52, -38, 0)),
-        obj("MapPieces", ref="pieces"), obj("ExtraMapPieces", ref="extras"), obj("Decor", ref="decor"),
+    ], [obj("MapPieces", ref="pieces"), obj("ExtraMapPieces", ref="extras"), obj("Decor", ref="decor"),
         obj("Cars", ref="cars"), obj("Enemies", ref="enemies")])
     write("Templates/LevelRoot", {"root": root})
 
@@ -30,6 +26,36 @@ def floor():
         comp("ReskinBase", {"guid": "floor"}),
     ], ref="floor")
     write("Templates/Floor", {"root": root})
+
+
+CONFETTI_COLORS = ("#FF62A8", "#FFCF2E", "#3EC8FF", "#6BE37A")
+
+
+def confetti():
+    """Cannons on top of both poles that shoot into the middle; the level root fires them once when
+    the level is won. One system per colour, so the paper comes in several; the paper peaks a metre
+    or two over the banner and rains back onto the line."""
+    cannons = []
+    for side in (-1, 1):
+        for i, color in enumerate(CONFETTI_COLORS):
+            cannons.append(obj("Cannon%s%d" % ("L" if side < 0 else "R", i), [comp("ParticleSystem", {
+                "PlayOnAwake": False, "Emitting": False, "EmissionRate": 0, "StartLifetime": 2.2,
+                "StartSpeed": 4.6 + i * 0.4, "StartSize": 0.14, "EndSizeScale": 0.8, "StartColor": color,
+                "EndColor": color + "00", "ConeAngle": 40, "GravityModifier": 0.55, "MaxParticles": 30,
+                "Sprite": {"kind": "RoundedRect", "size": 32, "radius": 4}})],
+                pos=(side * 1.35, 2.15, 0), rot=(-62, -90 * side, 0)))
+    return cannons
+
+
+def score_visual():
+    """The score that floats up from a car in the world; the number turns to face the camera and
+    carries its subtitle along."""
+    subtitle = obj("Subtitle", [comp("TextMesh", {"Text": "", "Color": "#FFE14D", "FontSize": 48, "Bold": True,
+                                                  "CharacterSize": 0.3})], pos=(0, -0.42, 0), ref="subtitle")
+    label = obj("Label", [comp("TextMesh", {"Text": "+0", "Color": "#FFFFFF", "FontSize": 96, "Bold": True,
+                                            "CharacterSize": 0.6})], [subtitle], ref="label")
+    write("Templates/ScoreVisual", {"root": obj("ScoreVisual", [comp("ScoreVisual", {
+        "text": ref("label"), "subtitle": ref("subtitle"), "life": 0.8, "offset": [0, 1, 0]})], [label])})
 
 
 def finish_line():
@@ -50,11 +76,7 @@ def finish_line():
         part("PoleL", cylinder(0.06, 2.1, 10), "#E8343B", pos=(-1.35, 1.05, 0)),
         part("PoleR", cylinder(0.06, 2.1, 10), "#E8343B", pos=(1.35, 1.05, 0)),
         obj("Banner", children=banner),
-        obj("Confetti", [comp("ParticleSystem", {
-            "PlayOnAwake": False, "Emitting": False, "EmissionRate": 60, "StartLifetime": 1.6, "StartSpeed": 5,
-            "StartSize": 0.12, "StartColor": "#FF62A8", "EndColor": "#FFCF2E", "ConeAngle": 35,
-            "GravityModifier": 0.35, "MaxParticles": 120, "Sprite": {"kind": "RoundedRect", "size": 32}})],
-            pos=(0, 0.2, 0), rot=(-90, 0, 0)),
+        obj("Confetti", children=confetti()),
     ])
     write("Templates/FinishLine", {"root": root})
 
@@ -214,7 +236,7 @@ def catalogues(piece_ids):
         "mapPieces": ["Templates/Pieces/" + p for p in piece_ids + ["StartEnd", "ExtraPark", "ExtraTown"]]}})
     write("PrefabResources", {"type": "PrefabResources", "fields": {
         "levelRootPrefab": "Templates/LevelRoot", "floorPrefab": "Templates/Floor",
-        "scoreVisualPrefab": None, "scoreVisualOnUIPrefab": "Templates/UI/ScorePopup",
+        "scoreVisualPrefab": "Templates/ScoreVisual", "scoreVisualOnUIPrefab": "Templates/UI/ScorePopup",
         "coinPrefab": "Templates/Coin", "coinFXPrefab": "Templates/CoinFX", "finishLinePrefab": "Templates/FinishLine",
         "emojiBubblePrefab": "Templates/UI/EmojiBubble"}})
     write("CarResources", {"type": "CarResources", "fields": {
@@ -222,12 +244,15 @@ def catalogues(piece_ids):
         "train": "Templates/Traffic/Train"}})
     write("CarPhysxConfig", {"type": "CarPhysxConfig", "fields": {
         "baseForce": 30, "pressForce": 50, "stickToRoad": 3, "crashImpulse": 4, "flipSensitivity": 0.75}})
+    # Every helper the game needs lives in its scenes, so nothing is made ahead of the game scene.
+    write("PreloadObjects", {"type": "PreloadObjectsResource", "fields": {"preloadObjects": []}})
 
 
 def make_all(piece_ids):
     level_root()
     floor()
     finish_line()
+    score_visual()
     reskin()
     spawn_configs()
     levels()

@@ -5,8 +5,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/resources/Resources.h"
 #include "engine/text/Format.h"
-#include "shell/config/Global.h"
-#include "shell/config/HapticConfig.h"
+#include "shell/base/Global.h"
+#include "shell/base/HapticConfig.h"
 #include "shell/native/Utils.h"
 
 REFLECT_ENUM(MapTheme)

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
-#include "shell/config/StoreConfig.h"
+#include "shell/base/StoreConfig.h"
 
 namespace {
 

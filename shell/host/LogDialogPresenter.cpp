@@ -6,11 +6,40 @@
 #include "engine/time/Time.h"
 #include "shell/host/HostMessages.h"
 
-LogDialogPresenter::~LogDialogPresenter()
-{
-    if (engineId && engine::Engine::HasCurrent() && engine::Engine::Current().Id() == *engineId)
-        engine::Engine::Current().RemoveSystem(this);
-}
+namespace {
+
+/// The answers owed to the running engine's dialogs; they go out in the frame after the dialog was
+/// shown, never in the same one. An engine that ends takes its unsent answers with it.
+class HeadlessDialogAnswers final : public engine::EngineSystem {
+public:
+    static constexpr int Order = engine::SystemOrder::Services;
+
+    void Queue(int button) { pending.push_back({button, engine::Time::FrameCount()}); }
+
+    void BeginFrame() override
+    {
+        // The due ones are taken out first because an answer may show the next dialog.
+        std::vector<PendingAnswer> due;
+        std::vector<PendingAnswer> later;
+        for (const PendingAnswer& p : pending) (p.shownInFrame < engine::Time::FrameCount() ? due : later).push_back(p);
+        pending = std::move(later);
+        for (const PendingAnswer& p : due) {
+            engine::Log::Info("Dialog: headless answer " + std::to_string(p.button));
+            HostMessages::SendDialogAnswer(p.button);
+        }
+    }
+
+private:
+    struct PendingAnswer {
+        int button;
+        int shownInFrame;
+    };
+    std::vector<PendingAnswer> pending;
+};
+
+[[maybe_unused]] const bool registered = engine::SystemRegistry::Register<HeadlessDialogAnswers>();
+
+} // namespace
 
 void LogDialogPresenter::ShowToast(const std::string& message) { engine::Log::Info("Toast: " + message); }
 
@@ -42,25 +71,5 @@ void LogDialogPresenter::ShowDialog(const DialogRequest& dialog)
         engine::Log::Warning("Dialog: no engine is running to answer it on the next frame");
         return;
     }
-    engine::Engine& running = engine::Engine::Current();
-    if (engineId != running.Id()) {
-        pending.clear(); // answers owed to an engine that is gone
-        engineId = running.Id();
-    }
-    running.AddSystem(this);
-    pending.push_back({*answer, engine::Time::FrameCount()});
-}
-
-void LogDialogPresenter::BeginFrame()
-{
-    // Answers go out in the frame after the dialog was shown, never in the same one. The due ones
-    // are taken out first because an answer may show the next dialog.
-    std::vector<PendingAnswer> due;
-    std::vector<PendingAnswer> later;
-    for (const PendingAnswer& p : pending) (p.shownInFrame < engine::Time::FrameCount() ? due : later).push_back(p);
-    pending = std::move(later);
-    for (const PendingAnswer& p : due) {
-        engine::Log::Info("Dialog: headless answer " + std::to_string(p.button));
-        HostMessages::SendDialogAnswer(p.button);
-    }
+    engine::Engine::Current().System<HeadlessDialogAnswers>()->Queue(*answer);
 }

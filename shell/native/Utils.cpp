@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
-#include "shell/config/Global.h"
+#include "shell/base/Global.h"
 #include "shell/native/HostCall.h"
 
 using native_detail::CallHost;

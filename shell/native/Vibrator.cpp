@@ -1,7 +1,7 @@
 #include "shell/native/Vibrator.h"
 
 #include "kit/time/TimeUtils.h"
-#include "shell/config/HapticConfig.h"
+#include "shell/base/HapticConfig.h"
 #include "shell/native/HostCall.h"
 
 using native_detail::CallHost;

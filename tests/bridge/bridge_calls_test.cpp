@@ -2,7 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "kit/time/TimeUtils.h"
-#include "shell/config/HapticConfig.h"
+#include "shell/base/HapticConfig.h"
 #include "shell/host/HostMessages.h"
 #include "shell/native/Device.h"
 #include "shell/native/FileUtils.h"

@@ -7,7 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/render/Screen.h"
-#include "shell/config/StoreConfig.h"
+#include "shell/base/StoreConfig.h"
 #include "shell/host/DesktopHost.h"
 #include "shell/host/HostApp.h"
 #include "shell/native/FileUtils.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/base/HapticConfig.h"
 #include "shell/config/GlobalConfig.h"
-#include "shell/config/HapticConfig.h"
 #include "shell/host/HostApp.h"
 #include "tests/bridge/bridge_host_cases.h"
 #include "tests/support/TestSupport.h"

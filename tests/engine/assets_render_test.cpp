@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
@@ -27,8 +26,6 @@ namespace {
 
 class AssetsRender : public testsupport::EngineTest {
 protected:
-    ~AssetsRender() override { AudioSystem::Shutdown(); }
-
     template <typename T> static T* Part(GameObject* root, const std::string& path)
     {
         Transform* t = root->GetTransform()->Find(path);

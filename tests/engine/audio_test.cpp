@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,15 @@ namespace {
 
 class AudioTest : public testsupport::EngineTest {
 protected:
-    ~AudioTest() override { AudioSystem::Shutdown(); }
+    /// A fresh engine started as a windowed run starts one: its audio system opens the device.
+    AudioSystem* WindowedEngine()
+    {
+        engine.reset();
+        Application::SetHeadless(false);
+        engine = std::make_unique<Engine>();
+        Application::SetHeadless(true);
+        return AudioSystem::Current();
+    }
 
     AudioSource* MakeSource(const std::string& clipName, bool loop = false)
     {
@@ -132,9 +141,7 @@ TEST_F(AudioTest, WithADeviceClipsPlayThroughTheMixer)
 {
     // The dummy driver takes the sound and plays it nowhere: the whole device path, no speakers.
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    Application::SetHeadless(false);
-    AudioSystem* audio = AudioSystem::Current();
-    Application::SetHeadless(true);
+    AudioSystem* audio = WindowedEngine();
     if (!audio->DeviceOpen()) GTEST_SKIP() << "SDL has no dummy audio driver here";
     AudioSource* source = MakeSource("crash");
     source->Play();
@@ -149,9 +156,7 @@ TEST_F(AudioTest, WithADeviceClipsPlayThroughTheMixer)
 TEST_F(AudioTest, WithoutADeviceTheGamePlaysOnInSilenceAfterOneWarning)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    Application::SetHeadless(false);
-    AudioSystem* audio = AudioSystem::Current();
-    Application::SetHeadless(true);
+    AudioSystem* audio = WindowedEngine();
     EXPECT_FALSE(audio->DeviceOpen());
     AudioSource* source = MakeSource("tap");
     source->Play();

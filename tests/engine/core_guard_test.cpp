@@ -32,10 +32,17 @@ struct ThrowsInOnEnable : Component {
     void OnEnable() override { throw std::runtime_error("no enable"); }
 };
 
+/// Every engine of these tests has one; it fails only when a test arms it.
 class FaultySystem final : public EngineSystem {
 public:
-    void Update() override { throw std::runtime_error("system down"); }
+    static constexpr int Order = SystemOrder::Services;
+    void Update() override
+    {
+        if (armed) throw std::runtime_error("system down");
+    }
+    bool armed = false;
 };
+[[maybe_unused]] const bool faultyRegistered = SystemRegistry::Register<FaultySystem>();
 
 struct Host : Component {
     const char* TypeName() const override { return "Host"; }
@@ -63,7 +70,7 @@ struct Case {
 
 TEST_F(GuardTest, EveryKindOfCallbackIsLoggedWithItsOwnerAndTheFrameGoesOn)
 {
-    FaultySystem system;
+    FaultySystem& system = *engine->System<FaultySystem>();
     const Case cases[] = {
         {"awake", [](GuardTest&) { GameObject::Create("sleepy")->AddComponent<ThrowsInAwake>(); },
          "Awake of ThrowsInAwake on \"sleepy\" failed: no awake"},
@@ -101,8 +108,7 @@ TEST_F(GuardTest, EveryKindOfCallbackIsLoggedWithItsOwnerAndTheFrameGoesOn)
              button->onClick.Invoke(button);
          },
          "An event slot listener of Button on \"Play\" failed: bad click"},
-        {"system hook", [&system](GuardTest& t) { t.engine->AddSystem(&system); },
-         "Update of FaultySystem failed: system down"},
+        {"system hook", [&system](GuardTest&) { system.armed = true; }, "Update of FaultySystem failed: system down"},
         {"routine", [](GuardTest&) { GameObject::Create("driver")->AddComponent<Host>()->StartRoutine(FailsLater()); },
          "A routine of Host on \"driver\" failed: lost the road"},
     };
@@ -115,7 +121,7 @@ TEST_F(GuardTest, EveryKindOfCallbackIsLoggedWithItsOwnerAndTheFrameGoesOn)
         });
         EXPECT_EQ(counter->lateUpdates, before + 5) << "every frame ran to its end";
         EXPECT_TRUE(LogSink().Contains(LogLevel::Error, c.logged));
-        engine->RemoveSystem(&system);
+        system.armed = false;
     }
 }
 

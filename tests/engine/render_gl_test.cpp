@@ -6,11 +6,17 @@
 #include <filesystem>
 #include <fstream>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -198,6 +204,127 @@ TEST_F(RenderedTest, OverlayAndScreenshotOfTheScreen)
     ExpectColor(PixelAt(rgb, 64, 8, 8), {255, 255, 255}, 1, "inside the square and the clip");
     ExpectColor(PixelAt(rgb, 64, 8, 24), {0, 0, 0}, 1, "inside the square, clipped away");
     ExpectColor(PixelAt(rgb, 64, 48, 8), {0, 0, 0}, 1, "outside the square");
+}
+
+/// Mean of each `block` x `block` square, per channel.
+std::vector<double> Downscale(const unsigned char* rgb, int width, int height, int block)
+{
+    std::vector<double> out;
+    for (int by = 0; by + block <= height; by += block)
+        for (int bx = 0; bx + block <= width; bx += block)
+            for (int channel = 0; channel < 3; ++channel) {
+                double sum = 0.0;
+                for (int y = by; y < by + block; ++y)
+                    for (int x = bx; x < bx + block; ++x)
+                        sum += rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) *
+                                       3 +
+                                   static_cast<std::size_t>(channel)];
+                out.push_back(sum / (block * block));
+            }
+    return out;
+}
+
+TEST_F(RenderedTest, RenderScaledFrameMatchesTheFullSizeOneAfterDownscalingBoth)
+{
+    Camera* cam = MakeScene(nullptr); // on the 64x64 screen
+    cam->GetTransform()->SetPosition({0, 5, -7});
+    cam->GetTransform()->SetEulerAngles({35, 0, 0});
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    auto* floor = ground->AddComponent<MeshRenderer>();
+    floor->SetMesh(Mesh::Plane(40, 40));
+    floor->SetSharedMaterial(Material::Create(ShaderKind::Lit, Color(0.6f, 0.6f, 0.6f)));
+
+    auto shoot = [&](float scale, int& width, int& height) {
+        RenderScale::SetFixed(scale);
+        const std::string path = DataDir() + "/scaled.png";
+        EXPECT_TRUE(ScreenCapture::CaptureScreenshot(path));
+        Frames(1);
+        EXPECT_FLOAT_EQ(RenderSystem::Current()->LastFrame().renderScale, scale);
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        std::vector<double> blocks = data ? Downscale(data, width, height, 4) : std::vector<double>{};
+        stbi_image_free(data);
+        return blocks;
+    };
+    int width = 0, height = 0, scaledWidth = 0, scaledHeight = 0;
+    const std::vector<double> full = shoot(1.0f, width, height);
+    const std::vector<double> half = shoot(0.5f, scaledWidth, scaledHeight);
+    RenderScale::SetFixed(1.0f);
+
+    EXPECT_EQ(scaledWidth, width) << "the screen keeps its size, only the 3D scene is drawn smaller";
+    EXPECT_EQ(scaledHeight, height);
+    ASSERT_EQ(full.size(), half.size());
+    ASSERT_FALSE(full.empty());
+    double sum = 0.0, worst = 0.0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        const double difference = std::abs(full[i] - half[i]);
+        sum += difference;
+        worst = std::max(worst, difference);
+    }
+    EXPECT_LT(sum / static_cast<double>(full.size()), 3.0) << "mean difference of 4x4 blocks";
+    EXPECT_LT(worst, 48.0) << "largest difference of a 4x4 block (edges soften, nothing moves)";
+}
+
+TEST_F(RenderedTest, DrawsSharingAMeshAndASurfaceGoOutAsOneCallAndLookTheSame)
+{
+    auto target = std::make_shared<RenderTexture>(96, 96);
+    Camera* cam = MakeScene(target);
+    Light::Main()->SetShadows(LightShadows::None);
+    cam->GetTransform()->SetPosition({0, 4, -9});
+    cam->GetTransform()->SetEulerAngles({25, 0, 0});
+    GameObject::Find("Box")->SetActive(false);
+    const MeshPtr shared = Mesh::Box({0.8f, 0.8f, 0.8f});
+    const MaterialPtr paint = Material::Create(ShaderKind::Lit, Color(0.2f, 0.5f, 0.9f));
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 9; ++i) {
+        GameObject* go = GameObject::Create("Crate");
+        go->GetTransform()->SetPosition({static_cast<float>(i % 3) * 1.6f - 1.6f, 0, static_cast<float>(i / 3) * 1.6f});
+        go->GetTransform()->SetEulerAngles({0, static_cast<float>(i) * 20.0f, 0});
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(shared);
+        r->SetSharedMaterial(paint);
+        boxes.push_back(r);
+    }
+    MaterialPropertyBlock red;
+    red.SetColor("_Color", Color(0.9f, 0.1f, 0.1f));
+    boxes[4]->SetPropertyBlock(red);
+
+    std::vector<std::uint8_t> instanced, separate;
+    Frames(1);
+    EXPECT_EQ(RenderSystem::Current()->LastFrame().drawCalls, 2) << "eight blue crates and the red one";
+    EXPECT_EQ(RenderSystem::Current()->LastFrame().triangles, 9 * 12);
+    ASSERT_TRUE(target->ReadPixels(instanced));
+    for (MeshRenderer* r : boxes) r->SetMesh(Mesh::Box({0.8f, 0.8f, 0.8f}));
+    Frames(1);
+    EXPECT_EQ(RenderSystem::Current()->LastFrame().drawCalls, 9);
+    ASSERT_TRUE(target->ReadPixels(separate));
+    ASSERT_EQ(instanced.size(), separate.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < instanced.size(); ++i) differing += std::abs(instanced[i] - separate[i]) > 2 ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "instanced crates sit, turn and shade as separately drawn ones";
+    const Vector3 middle = cam->WorldToScreenPoint(boxes[4]->GetTransform()->Position() + Vector3(0, 0.4f, 0));
+    const Rgb centre = PixelAt(instanced, 96, static_cast<int>(middle.x), static_cast<int>(middle.y));
+    EXPECT_GT(centre.r, centre.b + 40) << "the middle crate keeps its own colour inside the batch";
+}
+
+TEST_F(RenderedTest, OneShadowMapServesEveryCameraOfTheFrame)
+{
+    auto first = std::make_shared<RenderTexture>(32, 32);
+    auto second = std::make_shared<RenderTexture>(32, 32);
+    MakeScene(first);
+    GameObject* other = GameObject::Create("Other camera");
+    other->GetTransform()->SetPosition({0, 0, -8});
+    other->AddComponent<Camera>()->SetTargetTexture(second);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    auto* floor = ground->AddComponent<MeshRenderer>();
+    floor->SetMesh(Mesh::Plane(40, 40));
+    floor->SetSharedMaterial(Material::Create(ShaderKind::Lit, Color(0.6f, 0.6f, 0.6f)));
+    Frames(1);
+    // Box and ground: two calls into the shadow map, two for each camera.
+    EXPECT_EQ(RenderSystem::Current()->LastFrame().drawCalls, 2 + 2 * 2);
 }
 
 } // namespace

@@ -13,11 +13,14 @@ namespace {
 
 class UiDrawTest : public uitest::UiTest {
 protected:
+    /// The UI's batches after a frame (the render system hands the frame's list on and clears it).
     std::vector<DrawBatch2D>& Drawn()
     {
-        DrawList2D::Current().Clear();
         Frames(1);
-        return DrawList2D::Current().Batches();
+        DrawList2D& list = DrawList2D::Current();
+        list.Clear();
+        UiSystem::Current()->BuildDrawList(list);
+        return list.Batches();
     }
     static SpritePtr SpriteOn(TexturePtr texture)
     {

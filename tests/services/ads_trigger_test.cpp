@@ -116,9 +116,9 @@ protected:
         listener->OnDataChangedEvent().Remove(
             VideoListener::DataChangedEvent::Handler::Bind<&VideoListenerTest::OnData>(this));
     }
-    void OnData(VideoListener* provider, const engine::Value& data)
+    void OnData(Tandem::IDataProvider* provider, const engine::Value& data)
     {
-        EXPECT_EQ(provider, listener);
+        EXPECT_EQ(provider, static_cast<Tandem::IDataProvider*>(listener));
         const bool* value = data.Get<bool>();
         ASSERT_NE(value, nullptr);
         bound.push_back(*value);

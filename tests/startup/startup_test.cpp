@@ -17,8 +17,9 @@
 #include "shell/Bootstrap.h"
 #include "shell/FPS.h"
 #include "shell/Launcher.h"
+#include "shell/Startup.h"
+#include "shell/base/HapticConfig.h"
 #include "shell/config/GlobalConfig.h"
-#include "shell/config/HapticConfig.h"
 #include "shell/native/Utils.h"
 #include "tests/support/TestSupport.h"
 
@@ -207,6 +208,15 @@ TEST_F(StartupTest, RateDialogAtLevelsThreeTenAndThirty)
     for (int level = 1; level <= 31; ++level)
         EXPECT_EQ(config->CheckShowRate(level), level == 3 || level == 10 || level == 30) << level;
     Utils::alertCallback = nullptr;
+}
+
+TEST_F(StartupTest, AHeadlessStartHasTheServicesUpBeforeTheFirstFrame)
+{
+    SocialSdk::SetStartDelay(5.0); // a slow network, in real seconds
+    Startup::PrepareHeadless();
+    Boot();
+    EXPECT_TRUE(Startup::AwaitHeadlessServices());
+    EXPECT_EQ(Time::FrameCount(), 0);
 }
 
 } // namespace

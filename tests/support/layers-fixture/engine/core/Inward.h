@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/math/Vector.h"
+#include "engine/ui/Canvas.h"

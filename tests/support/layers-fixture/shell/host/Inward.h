@@ -1,0 +1,3 @@
+#pragma once
+#include "shell/base/Global.h"
+#include "shell/config/GlobalConfig.h"

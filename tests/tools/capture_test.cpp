@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "tests/support/TestSupport.h"
+#include "tools/capture/BitmapEncoder.h"
+#include "tools/capture/CaptureFiles.h"
+#include "tools/capture/ScreenCapture.h"
+#include "tools/capture/ScreenRecorder.h"
+#include "tools/capture/Screenshoter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BitmapEncoder, WritesTheHeaderAndBgraPixelsOfATwoByOneImage)
+{
+    std::ostringstream out;
+    BitmapEncoder::WriteBitmap(out, 2, 1, {10, 20, 30, 40, 50, 60});
+    const std::string bytes = out.str();
+    ASSERT_EQ(bytes.size(), 62u);
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u32(2), 62u);
+    EXPECT_EQ(u32(10), 54u);
+    EXPECT_EQ(u32(14), 40u);
+    EXPECT_EQ(u32(18), 2u);
+    EXPECT_EQ(u32(22), 1u);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[26]), 1);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[28]), 32);
+    EXPECT_EQ(u32(30), 0u);
+    EXPECT_EQ(u32(34), 8u);
+    const std::vector<std::uint8_t> pixels(bytes.begin() + 54, bytes.end());
+    EXPECT_EQ(pixels, (std::vector<std::uint8_t>{30, 20, 10, 255, 60, 50, 40, 255}));
+}
+
+TEST(CaptureFiles, NamesFromDataStayInsideTheirDirectory)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"iPhone XR  Screenshot.png", "iPhone XR  Screenshot.png"},
+        {"../../etc/passwd", "_._.._etc_passwd"},
+        {"..", "_."},
+        {"a\\b\nc", "a_b_c"},
+        {"", "capture"},
+        {".hidden", "_hidden"},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(CaptureFiles::SafeFileName(name), safe) << name;
+    EXPECT_EQ(CaptureFiles::InDirectory("/shots", "x/y.png"), "/shots/x_y.png");
+}
+
+TEST(Screenshoter, TheDefaultTableAndItsTextForms)
+{
+    const auto& table = Screenshoter::DefaultResolutions();
+    ASSERT_EQ(table.size(), 11u);
+    EXPECT_EQ(table.front().ToString(), "[iPhone 4 (640x960) (320dp x 480dp)]");
+    EXPECT_EQ(table[6].name, "iPhone XR ");
+    EXPECT_EQ(table.back().ToString(), "[iPad Pro 12.9 (2048x2732) (768dp x 1024dp)]");
+    EXPECT_FLOAT_EQ(table[7].Aspect(), 1080.0f / 1920.0f);
+    const Screenshoter::Resolution square("Square", 100, 100);
+    EXPECT_EQ(square.ToString(), "[Square (100x100) (100dp x 100dp)]");
+}
+
+class CaptureTest : public testsupport::EngineTest {
+protected:
+    bool Logged(const std::string& text) { return LogSink().Contains(text); }
+};
+
+class ScreenRecorderTest : public CaptureTest {
+protected:
+    ScreenRecorderTest()
+    {
+        recorder = engine::GameObject::Create("Recorder")->AddComponent<ScreenRecorder>();
+        recorder->outputDirectory = DataDir() + "/frames";
+        recorder->maxFrames = 100;
+        Frames(1); // Start: the writer runs
+    }
+    /// One rendered 2x1 frame whose pixels carry `shade`.
+    void Render(std::uint8_t shade = 7)
+    {
+        recorder->RecordFrame(2, 1, [shade](std::vector<std::uint8_t>& rgb) {
+            rgb.assign(6, shade);
+            return true;
+        });
+    }
+    int FilesWritten() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(recorder->PersistentDataPath()))
+            count += entry.path().extension() == ".bmp" ? 1 : 0;
+        return count;
+    }
+    ScreenRecorder* recorder = nullptr;
+};
+
+TEST_F(ScreenRecorderTest, PacesFramesByGameTimeAtItsFrameRate)
+{
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 30);
+    Render(); // half a recorded frame after the start: nothing yet
+    EXPECT_EQ(recorder->FrameNumber(), 0);
+    Frames(6); // 0.1 s later: three frames at 30 fps
+    Render();
+    EXPECT_EQ(recorder->FrameNumber(), 3);
+    Frames(2);
+    Render();
+    EXPECT_EQ(recorder->FrameNumber(), 4);
+}
+
+TEST_F(ScreenRecorderTest, StopsAtMaxFramesAndTheWriterDrainsTheQueue)
+{
+    recorder->maxFrames = 5;
+    Frames(60); // a second: 30 frames' worth, only 5 taken
+    Render(42);
+    EXPECT_EQ(recorder->FrameNumber(), 5);
+    Frames(1);
+    Render(); // the next rendered frame ends the recording
+    EXPECT_FALSE(recorder->Enabled());
+    EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
+    recorder->WaitForWriter();
+    EXPECT_TRUE(recorder->Finished());
+    EXPECT_EQ(recorder->SavingFrameNumber(), 5);
+    EXPECT_EQ(FilesWritten(), 5);
+    std::ifstream last(recorder->PersistentDataPath() + "/frame4.bmp", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 62u);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), 42);
+    EXPECT_TRUE(Logged("SCREENRECORDER IO THREAD FINISHED"));
+}
+
+TEST_F(ScreenRecorderTest, MaxFramesZeroRecordsNothingAndStopsAtTheFirstFrame)
+{
+    recorder->maxFrames = 0;
+    Frames(10);
+    Render();
+    EXPECT_FALSE(recorder->Enabled());
+    recorder->WaitForWriter();
+    EXPECT_EQ(FilesWritten(), 0);
+}
+
+TEST_F(ScreenRecorderTest, DisablingLetsTheWriterFinishWhatWasCaptured)
+{
+    Frames(60);
+    Render();
+    recorder->SetEnabled(false);
+    recorder->WaitForWriter();
+    EXPECT_EQ(recorder->SavingFrameNumber(), 30);
+    EXPECT_EQ(FilesWritten(), 30);
+}
+
+TEST_F(ScreenRecorderTest, AChangeOfSizeStopsTheRecording)
+{
+    Render();
+    Frames(2);
+    EXPECT_THROW(recorder->RecordFrame(4, 4, [](std::vector<std::uint8_t>&) { return true; }), std::runtime_error);
+    EXPECT_FALSE(recorder->Enabled());
+    recorder->WaitForWriter();
+    EXPECT_TRUE(recorder->Finished());
+}
+
+TEST_F(ScreenRecorderTest, StartingAgainWaitsForThePreviousWriterAndNumbersFromZero)
+{
+    Frames(6);
+    Render();
+    recorder->SetEnabled(false);
+    recorder->SetEnabled(true);
+    recorder->Start();
+    EXPECT_EQ(recorder->FrameNumber(), 0);
+    EXPECT_EQ(FilesWritten(), 3);
+}
+
+class ScreenshoterTest : public CaptureTest {
+protected:
+    ScreenshoterTest() { shooter = engine::GameObject::Create("Shooter")->AddComponent<Screenshoter>(); }
+    Screenshoter* shooter = nullptr;
+};
+
+TEST_F(ScreenshoterTest, RefusesAMissingOrUnusableDirectory)
+{
+    shooter->Shot();
+    EXPECT_TRUE(Logged("Select Path "));
+    const std::string file = DataDir() + "/a-file";
+    std::ofstream(file) << "x";
+    shooter->path = file + "/shots";
+    shooter->Shot();
+    EXPECT_TRUE(Logged("Invalid Path "));
+    EXPECT_FALSE(shooter->Shooting());
+}
+
+TEST_F(ScreenshoterTest, ARunPausesTheGameAndGivesTheScreenAndTimeScaleBack)
+{
+    engine::Screen::SetSize(720, 1280);
+    engine::Time::SetTimeScale(0.5f);
+    shooter->path = DataDir() + "/shots";
+    shooter->resolutions = {{"Small", 300, 400}, {"Wide", 800, 600}};
+    shooter->Shot();
+    ASSERT_TRUE(shooter->Shooting());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(engine::Screen::Width(), 300);
+    Seconds(2);
+    EXPECT_FALSE(shooter->Shooting());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+    EXPECT_EQ(engine::Screen::Width(), 720);
+    EXPECT_EQ(engine::Screen::Height(), 1280);
+    EXPECT_TRUE(Logged("Capture 1/2 Small"));
+    EXPECT_TRUE(Logged("Capture 2/2 Wide"));
+    EXPECT_TRUE(fs::is_directory(DataDir() + "/shots"));
+}
+
+TEST_F(ScreenshoterTest, AnEmptyTableIsTheDefaultOneOnceStarted)
+{
+    shooter->resolutions.clear();
+    Frames(1);
+    EXPECT_EQ(shooter->resolutions.size(), 11u);
+}
+
+/// Under a display: real pixels.
+class RenderedCapture : public CaptureTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            windowOpen = engine::RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
+    }
+    static void TearDownTestSuite()
+    {
+        engine::RenderSystem::UseHeadless();
+        windowOpen = false;
+    }
+    void SetUp() override
+    {
+        if (!windowOpen) GTEST_SKIP() << "no display: run under xvfb-run to draw for real";
+        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    }
+    static std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        auto be = [&](int at) {
+            return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+                   (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+        };
+        return {be(16), be(20)};
+    }
+    static bool windowOpen;
+};
+
+bool RenderedCapture::windowOpen = false;
+
+TEST_F(RenderedCapture, AShootingPassWritesOnePngPerEntryInTheTablesSizes)
+{
+    auto* shooter = engine::GameObject::Create("Shooter")->AddComponent<Screenshoter>();
+    shooter->path = DataDir() + "/shots";
+    shooter->Shot();
+    while (shooter->Shooting()) Frames(1);
+    Frames(1);
+    const auto& table = Screenshoter::DefaultResolutions();
+    ASSERT_EQ(shooter->ShotFiles().size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const fs::path file = shooter->ShotFiles()[i];
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(file.filename().string().rfind(table[i].name + " Screenshot ", 0), 0u) << file;
+        EXPECT_EQ(PngSize(file), std::make_pair(static_cast<std::uint32_t>(table[i].width),
+                                                static_cast<std::uint32_t>(table[i].height)))
+            << file;
+    }
+}
+
+TEST_F(RenderedCapture, OneCaptureIsSavedOnce)
+{
+    std::string path;
+    EXPECT_FALSE(ScreenCapture::Save("never.png", path));
+    ASSERT_TRUE(ScreenCapture::Capture());
+    EXPECT_TRUE(ScreenCapture::Save("../grab.png", path));
+    EXPECT_EQ(fs::path(path).filename(), "_._grab.png");
+    EXPECT_EQ(PngSize(path), std::make_pair(static_cast<std::uint32_t>(engine::Screen::Width()),
+                                            static_cast<std::uint32_t>(engine::Screen::Height())));
+    EXPECT_FALSE(ScreenCapture::Save("again.png", path));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace

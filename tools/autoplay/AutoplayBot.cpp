@@ -1,0 +1,128 @@
+#include "tools/autoplay/AutoplayBot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
+#include "game/ui/GameLostUI.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/GameWonUI.h"
+#include "game/ui/PowerupBar.h"
+#include "game/vehicles/Car.h"
+#include "game/world/LevelRoot.h"
+#include "shell/config/GlobalConfig.h"
+
+namespace {
+
+bool TapControl()
+{
+    auto config = GlobalConfig::Instance();
+    return !config || config->controlType == GlobalConfig::ControlType::Tap;
+}
+
+/// The front-most car still waiting at the current stop: the one a tap sends.
+Car* FrontWaitingCar(const LevelRoot& root)
+{
+    for (const auto& car : root.cars)
+        if (car && car->stopIndex == root.currentStopIndex) return car.Get();
+    return nullptr;
+}
+
+PlayerInput::Kind SendInput() { return TapControl() ? PlayerInput::Kind::Tap : PlayerInput::Kind::Hold; }
+
+int WaitingCars(const LevelRoot& root)
+{
+    int count = 0;
+    for (const auto& car : root.cars)
+        if (car && car->stopIndex == root.currentStopIndex) ++count;
+    return count;
+}
+
+} // namespace
+
+AutoplayBot::AutoplayBot(Kind kind, bool takeSecondChance, Screens screens)
+    : kind(kind), takeSecondChance(takeSecondChance), screens(screens)
+{
+}
+
+std::optional<PlayerInput::Kind> AutoplayBot::Decide()
+{
+    GameController* game = GameController::Current();
+    if (!game) return std::nullopt;
+    if (auto answer = OnScreens()) return answer;
+    LevelRoot* root = game->activeRoot.Get();
+    if (game->gameState != GameController::State::Playing || !root || !root->playing) return std::nullopt;
+    if (kind == Kind::Careful) forecast.Observe(*root, engine::Time::TimeSinceStart());
+    if (game->powerupActive || !root->canMoveCar()) return std::nullopt;
+    Car* car = FrontWaitingCar(*root);
+    if (!car || car->isCrashed) return std::nullopt;
+    const bool ready = car->isAtStop && !car->moving;
+    if (kind == Kind::Careful) return Careful(*root, *car, ready);
+    if (TapControl()) {
+        // A tap counts once the convoy has rolled up to the first stop.
+        const Car* first = root->cars.empty() ? nullptr : root->cars.front().Get();
+        if (first && (first->stopIndex != 0 || first->isAtStop)) return PlayerInput::Kind::Tap;
+        return std::nullopt;
+    }
+    return ready ? std::optional(PlayerInput::Kind::Hold) : std::nullopt;
+}
+
+std::optional<PlayerInput::Kind> AutoplayBot::OnScreens()
+{
+    GameController* game = GameController::Current();
+    LevelRoot* root = game->activeRoot.Get();
+    GameLostUI* lost = GameLostUI::Current();
+    if (lost && lost->IsShown()) {
+        const bool offer = lost->adsGroup && lost->adsGroup->ActiveSelf();
+        if (offer && game->gameState == GameController::State::Playing) {
+            if (lost->watchingAds) return std::nullopt;
+            if (takeSecondChance) return PlayerInput::Kind::WatchVideo;
+            if (screens == Screens::Planned) return PlayerInput::Kind::DeclineOffer;
+            answered = root;
+            return PlayerInput::Kind::NoThanks;
+        }
+        if (game->gameState == GameController::State::Ended && screens == Screens::AsPlayer && answered != root) {
+            answered = root;
+            return PlayerInput::Kind::Restart;
+        }
+        return std::nullopt;
+    }
+    GameWonUI* won = GameWonUI::Current();
+    if (won && won->IsShown() && game->gameState == GameController::State::Ended && screens == Screens::AsPlayer &&
+        answered != root) {
+        answered = root;
+        return PlayerInput::Kind::Next;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlayerInput::Kind> AutoplayBot::Careful(LevelRoot& root, const Car& car, bool ready)
+{
+    const double now = engine::Time::TimeSinceStart();
+    if (waitRoot != &root || waitStop != root.currentStopIndex || !ready) {
+        // The clock of a wait runs from the moment the car stands at its line.
+        waitRoot = &root;
+        waitStop = ready ? root.currentStopIndex : -1;
+        waitSince = now;
+    }
+    if (!ready) return std::nullopt;
+    const double waited = now - waitSince;
+    const bool dangerous = forecast.HasTrainCrossing() || forecast.CrossingCount() >= 3 || waited >= DangerWait;
+    GameController* game = GameController::Current();
+    if (dangerous && WaitingCars(root) >= 2 && MeterFull() && game->canActivatePowerup())
+        return PlayerInput::Kind::Powerup;
+    if (forecast.SafeToSend(root, car) || waited >= Patience) {
+        waitStop = -1; // the next car starts a wait of its own
+        return SendInput();
+    }
+    return std::nullopt;
+}
+
+bool AutoplayBot::MeterFull() const
+{
+    // The full bar is what a player sees; without a HUD, the stored meter says the same.
+    if (GameUI* hud = GameUI::Current(); hud && hud->powerupBar && hud->powerupBar->barOn)
+        return hud->powerupBar->barOn->ActiveSelf();
+    GameController* game = GameController::Current();
+    return game && GamePrefs::PowerupCounted() >= game->powerupRequire;
+}

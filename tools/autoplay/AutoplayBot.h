@@ -1,0 +1,52 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/Object.h"
+#include "tools/autoplay/CrossingForecast.h"
+#include "tools/autoplay/PlayerInput.h"
+
+class Car;
+class LevelRoot;
+
+/// A player made of code. It looks at the game the way a player does (the convoy, the traffic, the
+/// meter, which screen is up) and answers with what a player would press this frame.
+///
+/// careful: sends the front waiting car only into a gap the forecast calls safe; on a dangerous
+/// stop (trains, or a long wait for a gap) it spends a full meter on the guided run; it takes the
+/// second chance only when told to. hasty: sends a car whenever one may go.
+class AutoplayBot {
+public:
+    enum class Kind { Careful, Hasty };
+    /// What to do on the end screens: in planned runs the next run is started from outside, so the
+    /// bot only turns the offer down; playing as a player it presses next and restart.
+    enum class Screens { Planned, AsPlayer };
+
+    AutoplayBot(Kind kind, bool takeSecondChance, Screens screens);
+
+    /// This frame's input, if any (not yet performed).
+    std::optional<PlayerInput::Kind> Decide();
+    Kind GetKind() const { return kind; }
+    const char* Name() const { return kind == Kind::Careful ? "careful" : "hasty"; }
+
+    /// Seconds of game time the careful bot waits at one stop before it gives up on a safe gap and
+    /// goes anyway: a run must end.
+    static constexpr double Patience = 30.0;
+    /// Waiting this long for a gap makes a stop dangerous.
+    static constexpr double DangerWait = 3.0;
+
+private:
+    std::optional<PlayerInput::Kind> OnScreens();
+    std::optional<PlayerInput::Kind> Careful(LevelRoot& root, const Car& car, bool ready);
+    bool MeterFull() const;
+
+    Kind kind;
+    bool takeSecondChance;
+    Screens screens;
+    CrossingForecast forecast;
+    /// Where the current wait began: the root, its stop and the game time.
+    engine::Ref<LevelRoot> waitRoot;
+    int waitStop = -1;
+    double waitSince = 0.0;
+    /// The end screen was answered; a new run clears it.
+    engine::Ref<LevelRoot> answered;
+};

@@ -1,0 +1,233 @@
+#include "tools/autoplay/AutoplaySession.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+#include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
+#include "shell/config/GlobalConfig.h"
+#include "tools/autoplay/ReplayClock.h"
+#include "tools/autoplay/RunReport.h"
+
+namespace {
+
+double ClockSeconds() { return engine::Time::RealtimeSinceStartup(); }
+
+bool GameReady()
+{
+    GameController* game = GameController::Current();
+    return game && game->activeRoot;
+}
+
+} // namespace
+
+AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile> file)
+    : options(std::move(opts)), replay(std::move(file)), events(std::make_shared<GameEventLog>()), observer(*events),
+      wallStart(std::chrono::steady_clock::now())
+{
+    engine::Log::AddSink(events);
+    if (replay) {
+        // The replay starts from the stored progress the recording started from.
+        GamePrefs::SetLastFinishedLevel(replay->lastFinishedLevel);
+        GamePrefs::SetLastPlayedLevel(replay->lastPlayedLevel);
+        GamePrefs::SetCoin(replay->coins);
+        GamePrefs::SetPowerupCounted(replay->powerupCounted);
+        observer.SetPlayer(replay->player, replay->seed.value_or(0));
+        if (replay->planned) observer.Follow(false, true);
+        return;
+    }
+    if (options.bot)
+        bot.emplace(*options.bot, options.secondChance,
+                    options.Planned() ? AutoplayBot::Screens::Planned : AutoplayBot::Screens::AsPlayer);
+    observer.SetPlayer(PlayerName(), options.seed);
+    if (options.Planned()) {
+        observer.Follow(false, true);
+        for (int level = *options.firstLevel; level <= *options.lastLevel; ++level)
+            for (int run = 0; run < options.runs; ++run)
+                plan.emplace_back(level, options.seed + static_cast<std::uint64_t>(run));
+    }
+    recording.seed = options.seed;
+    recording.level = options.level;
+    recording.player = PlayerName();
+    recording.planned = options.Planned();
+    recording.lastFinishedLevel = GamePrefs::LastFinishedLevel();
+    recording.lastPlayedLevel = GamePrefs::LastPlayedLevel();
+    recording.coins = GamePrefs::Coin();
+    recording.powerupCounted = GamePrefs::PowerupCounted();
+}
+
+AutoplaySession::~AutoplaySession() { engine::Log::RemoveSink(events); }
+
+std::string AutoplaySession::PlayerName() const
+{
+    if (replay) return replay->player;
+    return bot ? bot->Name() : "player";
+}
+
+std::unique_ptr<engine::Clock> AutoplaySession::ReplayFrameClock() const
+{
+    if (!replay) return nullptr;
+    return std::make_unique<ReplayClock>(replay->frameTimes);
+}
+
+std::optional<int> AutoplaySession::FrameLimit() const
+{
+    if (replay) return replay->frames;
+    return std::nullopt;
+}
+
+bool AutoplaySession::RunsToTheEnd() const
+{
+    return !replay && (options.Planned() || (bot && !options.frameLimitGiven));
+}
+
+void AutoplaySession::BeforeFrame()
+{
+    events->SetFrame(frame);
+    if (frame == 0) {
+        auto config = GlobalConfig::Instance();
+        if (replay && config)
+            config->controlType =
+                replay->controlType == "Hold" ? GlobalConfig::ControlType::Hold : GlobalConfig::ControlType::Tap;
+        recording.controlType = config && config->controlType == GlobalConfig::ControlType::Hold ? "Hold" : "Tap";
+    }
+    if (replay) {
+        for (; replayCursor < replay->inputs.size() && replay->inputs[replayCursor].frame <= frame; ++replayCursor) {
+            const PlayerInput& input = replay->inputs[replayCursor];
+            if (input.kind == PlayerInput::Kind::Play) {
+                observer.SetPlayer(replay->player, input.seed);
+                observer.Follow(true, replay->planned);
+            }
+            input.Perform();
+        }
+        return;
+    }
+    if (options.Planned() && !observer.Running() && nextRun < plan.size() && pause == 0 && GameReady())
+        StartPlannedRun();
+    if (bot && (!options.Planned() || observer.Running()))
+        if (auto kind = bot->Decide()) Do({.frame = frame, .kind = *kind});
+}
+
+void AutoplaySession::StartPlannedRun()
+{
+    const auto [level, seed] = plan[nextRun++];
+    observer.SetPlayer(PlayerName(), seed);
+    observer.Follow(true, true);
+    Do({.frame = frame, .kind = PlayerInput::Kind::Play, .level = level, .seed = seed});
+}
+
+void AutoplaySession::Do(const PlayerInput& input)
+{
+    input.Perform();
+    recording.inputs.push_back(input);
+}
+
+void AutoplaySession::AfterFrame(double frameSeconds)
+{
+    if (!replay && !options.record.empty()) {
+        if (!options.headless) recording.frameTimes.push_back(frameSeconds);
+        // What the window (or the --input script) gave this frame, to be fed in again by a replay.
+        if (auto* input = engine::InputSystem::Current()) {
+            for (const engine::Finger& finger : input->Fingers()) {
+                PlayerInput change{.frame = frame, .finger = finger.index, .position = finger.screenPosition};
+                if (finger.down)
+                    change.kind = PlayerInput::Kind::FingerDown;
+                else if (finger.up)
+                    change.kind = PlayerInput::Kind::FingerUp;
+                else if (finger.set && !(finger.screenPosition == finger.lastScreenPosition))
+                    change.kind = PlayerInput::Kind::FingerMove;
+                else
+                    continue;
+                recording.inputs.push_back(change);
+            }
+            if (input->BackPressed()) recording.inputs.push_back({.frame = frame, .kind = PlayerInput::Kind::Back});
+        }
+    }
+    events->AfterFrame(frame, GameController::Current());
+    const double now = ClockSeconds();
+    if (!stalled && !replay && results.empty() && !observer.Running() && !GameReady() && now > MaxStartSeconds) {
+        std::fprintf(stderr, "autoplay: no level came up in %.0f s; is the game scene broken? (see the log)\n",
+                     MaxStartSeconds);
+        stalled = true;
+    }
+    if (auto ended = observer.AfterFrame(now)) {
+        Report(*ended);
+        pause = PauseFrames;
+    } else if (observer.Running() && observer.Elapsed(now) > MaxRunSeconds) {
+        Report(observer.Abandon("timeout", now));
+        pause = PauseFrames;
+    } else if (pause > 0) {
+        --pause;
+    }
+    ++frame;
+}
+
+bool AutoplaySession::Finished() const
+{
+    if (stalled) return true;
+    if (replay) return frame >= replay->frames;
+    if (options.Planned()) return nextRun >= plan.size() && !observer.Running() && pause == 0;
+    if (bot && !options.frameLimitGiven) return static_cast<int>(results.size()) >= options.runs;
+    return false;
+}
+
+void AutoplaySession::Report(const RunResult& result)
+{
+    results.push_back(result);
+    recording.results.push_back(RunReport::Line(result));
+    if (!options.printRuns) return;
+    if (!headerPrinted) std::printf("%s\n", RunReport::Header().c_str());
+    headerPrinted = true;
+    std::printf("%s\n", recording.results.back().c_str());
+    std::fflush(stdout);
+}
+
+int AutoplaySession::Finish()
+{
+    if (observer.Running()) Report(observer.Abandon("unfinished", ClockSeconds()));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (bot || options.Planned()) std::printf("%s\n", RunReport::Summary(results, wall).c_str());
+    int code = stalled ? 1 : 0;
+    if (!options.report.empty()) {
+        std::ofstream out(options.report, std::ios::trunc);
+        RunReport::WriteCsv(out, results);
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "--report: cannot write %s\n", options.report.c_str());
+            code = 1;
+        }
+    }
+    if (!options.record.empty() && !replay) {
+        recording.frames = frame;
+        recording.events = events->Entries();
+        std::string error;
+        if (recording.Save(options.record, error))
+            std::printf("recorded: %s (%zu inputs, %d frames)\n", options.record.c_str(), recording.inputs.size(),
+                        frame);
+        else {
+            std::fprintf(stderr, "--record: %s\n", error.c_str());
+            code = 1;
+        }
+    }
+    if (replay) code = CheckReplay();
+    return code;
+}
+
+int AutoplaySession::CheckReplay() const
+{
+    const std::vector<GameEventLog::Entry> now = events->Entries();
+    const std::vector<GameEventLog::Entry>& then = replay->events;
+    for (std::size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
+        if (i < now.size() && i < then.size() && now[i] == then[i]) continue;
+        const int at = i < then.size() ? then[i].frame : now[i].frame;
+        std::printf("replay: differs from the recording at frame %d: expected \"%s\", got \"%s\"\n", at,
+                    i < then.size() ? then[i].text.c_str() : "(nothing)",
+                    i < now.size() ? now[i].text.c_str() : "(nothing)");
+        return 3;
+    }
+    std::printf("replay: same as the recording (%zu events over %d frames)\n", now.size(), frame);
+    return 0;
+}

@@ -1,0 +1,307 @@
+#include "tools/autoplay/CrossingForecast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/vehicles/Car.h"
+#include "game/vehicles/EnemyRoadBase.h"
+#include "game/vehicles/EnemyRoadTrain.h"
+#include "game/vehicles/EnemyTrain.h"
+#include "game/vehicles/EnemyVehicle.h"
+#include "game/vehicles/TrainSiren.h"
+#include "game/world/CombinedPlayPath.h"
+#include "game/world/LevelRoot.h"
+#include "game/world/MapPiece.h"
+#include "kit/path/ProcessedPathGroup.h"
+
+namespace {
+
+constexpr double Forever = std::numeric_limits<double>::infinity();
+/// Sampling step along both paths when the crossings are measured.
+constexpr float SampleStep = 0.2f;
+/// Half the width of the widest crossing vehicle (trains and buses).
+constexpr float VehicleHalfWidth = 0.5f;
+/// Room for error on every side.
+constexpr float SpaceMargin = 0.08f;
+/// The entry boost a car gets while it crosses (a rule every player learns on the first level).
+constexpr float EntryBoost = 1.25f;
+/// The gap a car keeps behind the car ahead.
+constexpr float CarGap = 0.25f;
+
+float GroundDistanceSquared(engine::Vector3 a, engine::Vector3 b)
+{
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+/// Where on a polyline (ground plane) a point is nearest: the segment, the share along it, and how
+/// far (squared).
+struct Nearest {
+    std::size_t segment = 0;
+    float t = 0.0f;
+    float distanceSquared = std::numeric_limits<float>::max();
+};
+
+Nearest NearestOnLine(const std::vector<engine::Vector3>& line, engine::Vector3 p)
+{
+    Nearest best;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const engine::Vector3 a = line[i];
+        const engine::Vector3 b = line[i + 1];
+        const float dx = b.x - a.x;
+        const float dz = b.z - a.z;
+        const float lengthSquared = dx * dx + dz * dz;
+        float t = 0.0f;
+        if (lengthSquared > 0.0f) t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / lengthSquared, 0.0f, 1.0f);
+        const float distance = GroundDistanceSquared(a + (b - a) * t, p);
+        if (distance < best.distanceSquared) best = {i, t, distance};
+    }
+    return best;
+}
+
+float DistanceToLine(const std::vector<engine::Vector3>& line, engine::Vector3 p)
+{
+    return std::sqrt(NearestOnLine(line, p).distanceSquared);
+}
+
+bool SirenSounds(const EnemyRoadTrain& road)
+{
+    for (const auto& siren : road.sirens)
+        if (siren)
+            for (const auto& light : siren->lights)
+                if (light && light->GetGameObject()->ActiveSelf()) return true;
+    return false;
+}
+
+/// The vehicle's middle as the player sees it: its solid body, else its transform.
+engine::Vector3 VehicleCentre(const EnemyVehicle& vehicle)
+{
+    if (vehicle.col) return vehicle.col->Bounds().center;
+    return vehicle.GetTransform()->Position();
+}
+
+bool Visible(const EnemyVehicle& vehicle)
+{
+    return vehicle.GetGameObject()->ActiveInHierarchy() && !vehicle.isPoweredThrough;
+}
+
+} // namespace
+
+bool CrossingForecast::HasTrainCrossing() const
+{
+    return std::any_of(watches.begin(), watches.end(), [](const Watch& w) { return w.train; });
+}
+
+void CrossingForecast::Observe(const LevelRoot& root, double time)
+{
+    now = time;
+    if (builtFor != &root || root.currentStopIndex != builtStop) Rebuild(root);
+    for (Watch& watch : watches) {
+        EnemyRoadBase* road = watch.road.Get();
+        if (!road) continue;
+        for (const auto& obstacle : road->obstacles) {
+            auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+            if (vehicle && Visible(*vehicle) && !dynamic_cast<EnemyRoadTrain*>(road))
+                longestVehicle = std::max(longestVehicle, vehicle->ActualLength());
+        }
+        auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road);
+        if (!trainRoad) continue;
+        if (SirenSounds(*trainRoad)) {
+            // Sounding already when first seen: the train may be due at once.
+            if (watch.sirenOnAt < 0.0) watch.sirenOnAt = watch.watched ? now : now - SirenLead;
+        } else {
+            watch.sirenOnAt = -1.0;
+        }
+        EnemyVehicle* train = trainRoad->train.Get();
+        if (train && Visible(*train)) {
+            const float at = Project(watch, VehicleCentre(*train));
+            if (watch.lastSeen >= 0.0 && now > watch.lastSeen && at > watch.lastTrainAt) {
+                const float speed = static_cast<float>((at - watch.lastTrainAt) / (now - watch.lastSeen));
+                watch.trainSpeed = std::max(watch.trainSpeed, speed);
+            }
+            watch.lastTrainAt = at;
+            watch.lastSeen = now;
+        } else {
+            watch.lastSeen = -1.0;
+        }
+        watch.watched = true;
+    }
+}
+
+void CrossingForecast::Rebuild(const LevelRoot& root)
+{
+    builtFor = const_cast<LevelRoot*>(&root);
+    builtStop = root.currentStopIndex;
+    watches.clear();
+    const CombinedPlayPath* path = root.combinedPlayPath.get();
+    const CombinedPlayPath::StopPoint* stop = path ? path->GetStopPoint(root.currentStopIndex, false) : nullptr;
+    if (!stop) return;
+    const CombinedPlayPath::StopPoint* next = path->GetStopPoint(root.currentStopIndex + 1, false);
+    const float playFrom = std::max(0.0f, stop->startInterp.distance - 3.0f);
+    const float playTo = next ? next->startInterp.distance : path->totalLength;
+    std::vector<std::pair<float, engine::Vector3>> way;
+    for (float d = playFrom; d <= playTo + SampleStep * 0.5f; d += SampleStep)
+        if (auto at = path->Interpolate(std::min(d, playTo), true)) way.emplace_back(at->distance, at->Position());
+
+    float carHalfWidth = 0.0f;
+    for (const auto& car : root.cars)
+        if (car && car->bc) carHalfWidth = std::max(carHalfWidth, car->bc->Size().x * 0.5f);
+    if (carHalfWidth <= 0.0f) carHalfWidth = 0.4f;
+    std::vector<engine::Vector3> wayPoints;
+    for (const auto& sample : way) wayPoints.push_back(sample.second);
+
+    for (int piece = root.currentStopIndex; piece <= root.currentStopIndex + 1; ++piece) {
+        if (piece < 0 || piece >= static_cast<int>(root.mapPieces.size()) || !root.mapPieces[piece]) continue;
+        for (const auto& roadRef : root.mapPieces[piece]->enemyRoads) {
+            EnemyRoadBase* road = roadRef.Get();
+            if (!road || !road->processedPath || road->processedPath->points.size() < 2) continue;
+            Watch watch;
+            watch.road = road;
+            watch.train = dynamic_cast<EnemyRoadTrain*>(road) != nullptr;
+            for (const auto& point : road->processedPath->points) {
+                watch.points.push_back(road->GetTransform()->TransformPoint(point.pos));
+                watch.distances.push_back(point.totalDist);
+            }
+            // Along the convoy's way: where a vehicle's side would touch the car's body; along the
+            // road: where the car's side would touch a vehicle's body. Both lengths are in the
+            // intervals the bodies cover.
+            watch.playFrom = watch.roadFrom = std::numeric_limits<float>::max();
+            watch.playTo = watch.roadTo = std::numeric_limits<float>::lowest();
+            for (const auto& [d, p] : way)
+                if (DistanceToLine(watch.points, p) <= VehicleHalfWidth + SpaceMargin) {
+                    watch.playFrom = std::min(watch.playFrom, d);
+                    watch.playTo = std::max(watch.playTo, d);
+                }
+            for (std::size_t i = 0; i + 1 < watch.points.size(); ++i) {
+                const float segment = watch.distances[i + 1] - watch.distances[i];
+                const int steps = std::max(1, static_cast<int>(std::ceil(segment / SampleStep)));
+                for (int k = 0; k <= steps; ++k) {
+                    const float t = static_cast<float>(k) / static_cast<float>(steps);
+                    const engine::Vector3 q = watch.points[i] + (watch.points[i + 1] - watch.points[i]) * t;
+                    if (DistanceToLine(wayPoints, q) > carHalfWidth + SpaceMargin) continue;
+                    const float at = watch.distances[i] + segment * t;
+                    watch.roadFrom = std::min(watch.roadFrom, at);
+                    watch.roadTo = std::max(watch.roadTo, at);
+                }
+            }
+            const bool crosses = watch.playFrom <= watch.playTo && watch.roadFrom <= watch.roadTo;
+            if (crosses) {
+                // Samples fall up to a step apart: widen by half a step on each side.
+                watch.playFrom -= SampleStep * 0.5f;
+                watch.playTo += SampleStep * 0.5f;
+                watch.roadFrom -= SampleStep * 0.5f;
+                watch.roadTo += SampleStep * 0.5f;
+            }
+            if (crosses) watches.push_back(std::move(watch));
+        }
+    }
+}
+
+float CrossingForecast::Project(const Watch& watch, engine::Vector3 position)
+{
+    if (watch.points.size() < 2) return 0.0f;
+    const Nearest at = NearestOnLine(watch.points, position);
+    const float from = watch.distances[at.segment];
+    return from + (watch.distances[at.segment + 1] - from) * at.t;
+}
+
+bool CrossingForecast::CarSpan(const LevelRoot& root, const Car& car, const Watch& watch, Span& span)
+{
+    const CombinedPlayPath::StopPoint* stop =
+        root.combinedPlayPath ? root.combinedPlayPath->GetStopPoint(root.currentStopIndex, true) : nullptr;
+    if (!stop || !stop->mapPiece) return false;
+    const float speed = stop->mapPiece->speed;
+    const float length = car.cachedLength;
+    const float front = car.roadDistance + length * 0.5f;
+    const float rear = front - length;
+    if (rear >= watch.playTo) return false; // already past this crossing
+    // The car ahead on the same way: it may hold this one back inside the crossing.
+    const Car* ahead = nullptr;
+    if (car.carIndex >= 1 && car.carIndex <= static_cast<int>(root.cars.size()))
+        ahead = root.cars[static_cast<std::size_t>(car.carIndex - 1)].Get();
+    bool free = true;
+    if (ahead && ahead->GetGameObject()->ActiveInHierarchy() && ahead->stopIndex == root.currentStopIndex + 1) {
+        const float aheadRear = ahead->roadDistance - ahead->cachedLength * 0.5f;
+        if (ahead->isAtStop && !ahead->moving && aheadRear - CarGap - length < watch.playTo) {
+            span = {0.0, Forever}; // it would stand in the crossing behind a queue
+            return true;
+        }
+        free = aheadRear - CarGap > watch.playTo + length;
+    }
+    if (speed <= 0.0f) {
+        span = {0.0, Forever};
+        return true;
+    }
+    const float boosted = speed * EntryBoost;
+    span.from = std::max(0.0f, watch.playFrom - front) / boosted;
+    span.to = (watch.playTo - rear) / (free ? boosted : speed);
+    return true;
+}
+
+std::vector<CrossingForecast::Span> CrossingForecast::TrafficSpans(const Watch& watch) const
+{
+    std::vector<Span> spans;
+    EnemyRoadBase* road = watch.road.Get();
+    if (!road) return spans;
+    const float a = watch.roadFrom;
+    const float b = watch.roadTo;
+    if (auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road)) {
+        const float fast = watch.trainSpeed > 0.0f ? watch.trainSpeed : UnseenTrainSpeed;
+        const float slow = watch.trainSpeed > 0.0f ? watch.trainSpeed : fast / 6.0f;
+        EnemyVehicle* train = trainRoad->train.Get();
+        const float pathLength = road->processedPath ? road->processedPath->length : 0.0f;
+        if (train && Visible(*train)) {
+            const float half = train->ActualLength() * 0.5f;
+            const float at = Project(watch, VehicleCentre(*train));
+            const double leaves = (b - (at - half)) / slow;
+            if (leaves >= 0.0) spans.push_back({(a - (at + half)) / fast, leaves});
+            // The next one comes after the rails are clear and its own sirens have sounded.
+            spans.push_back({(pathLength - (at - half)) / slow + SirenLead + a / fast, Forever});
+        } else {
+            const double appears =
+                watch.sirenOnAt >= 0.0 ? std::max(0.0, watch.sirenOnAt + SirenLead - now) : SirenLead;
+            spans.push_back({appears + a / fast, Forever});
+        }
+        return spans;
+    }
+    const float speed = road->moving ? road->speed : 0.0f;
+    float lastRear = std::numeric_limits<float>::max();
+    for (const auto& obstacle : road->obstacles) {
+        auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+        if (!vehicle || !Visible(*vehicle)) continue;
+        const float half = vehicle->ActualLength() * 0.5f;
+        const float at = Project(watch, VehicleCentre(*vehicle));
+        lastRear = std::min(lastRear, at - half);
+        if (speed <= 0.0f) {
+            if (at + half >= a && at - half <= b) spans.push_back({0.0, Forever});
+            continue;
+        }
+        const double leaves = (b - (at - half)) / speed;
+        if (leaves >= 0.0) spans.push_back({(a - (at + half)) / speed, leaves});
+    }
+    if (speed > 0.0f) {
+        // The next car comes in at the start of the road, no earlier than right behind the last one.
+        const float front = std::min(longestVehicle * 0.5f, lastRear);
+        spans.push_back({(a - front) / speed, Forever});
+    }
+    return spans;
+}
+
+bool CrossingForecast::SafeToSend(const LevelRoot& root, const Car& car) const
+{
+    if (builtFor != &root || root.currentStopIndex != builtStop) return false; // not watched yet
+    for (const Watch& watch : watches) {
+        Span mine{};
+        if (!CarSpan(root, car, watch, mine)) continue;
+        for (const Span& theirs : TrafficSpans(watch))
+            if (theirs.from < mine.to + TimeMargin && theirs.to > mine.from - TimeMargin) return false;
+    }
+    return true;
+}

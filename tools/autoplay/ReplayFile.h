@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/autoplay/GameEventLog.h"
+#include "tools/autoplay/PlayerInput.h"
+
+/// A recorded session: what it started from (seed, level, control type, the stored progress),
+/// every input with its frame, the frame times of a windowed run, and what the game said happened
+/// (its event log and the run lines), so a replay can both repeat the run and check itself.
+struct ReplayFile {
+    static constexpr int Version = 1;
+
+    std::optional<std::uint64_t> seed;
+    std::optional<int> level;
+    std::string controlType = "Tap";
+    /// Who played: "careful", "hasty" or "player".
+    std::string player = "player";
+    /// The runs were started by a plan (--levels): only runs started by a "play" input count.
+    bool planned = false;
+    // The stored progress the session started from.
+    int lastFinishedLevel = -1;
+    int lastPlayedLevel = 0;
+    int coins = 0;
+    int powerupCounted = 0;
+    /// Ticks the session ran.
+    int frames = 0;
+    /// Empty for a headless run (every frame 1/60 s); one entry per frame otherwise.
+    std::vector<double> frameTimes;
+    std::vector<PlayerInput> inputs;
+    std::vector<GameEventLog::Entry> events;
+    std::vector<std::string> results;
+
+    /// Writes the file; false with `error` set when it cannot.
+    bool Save(const std::string& path, std::string& error) const;
+    /// Reads and checks a file (types, bounds, known inputs); none with `error` naming the problem.
+    static std::optional<ReplayFile> Load(const std::string& path, std::string& error);
+};

@@ -1,0 +1,102 @@
+#include "tools/autoplay/RunObserver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
+#include "game/vehicles/Car.h"
+#include "game/world/LevelRoot.h"
+#include "tools/autoplay/GameEventLog.h"
+
+namespace {
+
+const char* ThemeName(MapTheme theme)
+{
+    switch (theme) {
+    case MapTheme::City: return "City";
+    case MapTheme::Forest: return "Forest";
+    case MapTheme::Empty: return "Empty";
+    }
+    return "?";
+}
+
+bool AnyCarCrashed(const LevelRoot& root)
+{
+    return std::any_of(root.cars.begin(), root.cars.end(), [](const auto& car) { return car && car->isCrashed; });
+}
+
+} // namespace
+
+void RunObserver::SetPlayer(std::string name, std::uint64_t runSeed)
+{
+    player = std::move(name);
+    seed = runSeed;
+}
+
+void RunObserver::Follow(bool value, bool once)
+{
+    following = value;
+    followOnce = once;
+}
+
+std::optional<RunResult> RunObserver::AfterFrame(double clockSeconds)
+{
+    GameController* game = GameController::Current();
+    if (!game) return std::nullopt;
+    LevelRoot* active = game->activeRoot.Get();
+    std::optional<RunResult> ended;
+    if (running && active != root.Get()) ended = Finish("unfinished", clockSeconds); // replaced mid-run
+    if (!running && following && active && active != root.Get() && game->gameState == GameController::State::Playing)
+        Begin(active, clockSeconds);
+    if (!running) return ended;
+    if (game->powerupActive && !guided) ++current.guidedRuns;
+    guided = game->powerupActive;
+    if (game->gameState == GameController::State::Ended) {
+        current.score = game->score;
+        return Finish(AnyCarCrashed(*active) ? "lost" : "won", clockSeconds);
+    }
+    if (game->gameState == GameController::State::None) return Finish("unfinished", clockSeconds);
+    current.score = game->score;
+    return ended;
+}
+
+void RunObserver::Begin(LevelRoot* active, double clockSeconds)
+{
+    running = true;
+    root = active;
+    guided = false;
+    current = RunResult{};
+    current.bot = player;
+    current.seed = seed;
+    current.level = active->levelIndex;
+    current.theme = ThemeName(active->mapTheme);
+    current.stops = static_cast<int>(active->mapPieces.size());
+    current.cars = static_cast<int>(active->cars.size());
+    firstLine = log.Size();
+    coinsAtStart = GamePrefs::Coin();
+    startedAt = clockSeconds;
+}
+
+RunResult RunObserver::Abandon(const std::string& result, double clockSeconds)
+{
+    if (GameController* game = GameController::Current()) current.score = game->score;
+    return Finish(result, clockSeconds);
+}
+
+RunResult RunObserver::Finish(const std::string& result, double clockSeconds)
+{
+    running = false;
+    if (followOnce) following = false;
+    current.result = result;
+    current.coins = GamePrefs::Coin() - coinsAtStart;
+    current.seconds = clockSeconds - startedAt;
+    for (const GameEventLog::Entry& line : log.GameLinesSince(firstLine)) {
+        if (line.text.rfind("Game: Near miss:", 0) == 0) ++current.nearMisses;
+        int car = 0;
+        int chain = 0;
+        if (std::sscanf(line.text.c_str(), "Game: Pass: car %d, chain %d", &car, &chain) == 2)
+            current.bestChain = std::max(current.bestChain, chain + 1);
+    }
+    return current;
+}

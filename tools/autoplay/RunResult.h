@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+/// How one run of one level went, as the run lines, the CSV report and the summary show it.
+struct RunResult {
+    /// "careful", "hasty" or "player" (recorded or live input).
+    std::string bot;
+    std::uint64_t seed = 0;
+    int level = 0;
+    std::string theme;
+    int stops = 0;
+    int cars = 0;
+    /// "won", "lost", "timeout" (the bot found no way through in time) or "unfinished".
+    std::string result;
+    int score = 0;
+    int coins = 0;
+    int nearMisses = 0;
+    int bestChain = 0;
+    int guidedRuns = 0;
+    /// Clock seconds the run took (what a player would sit through, speed-ups included).
+    double seconds = 0.0;
+};
