@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSpace.h"
 #include "kit/math/MathUtils.h"
 
@@ -50,7 +51,8 @@ void ScrollRectSnapper::Update()
     engine::ScrollRect* view = scrollRect.Get();
     if (!view || !Snapping()) return;
     const engine::Vector2 now = view->NormalizedPosition();
-    const engine::Vector2 next{MoveTowards(now.x, targetPos.x, SnapSpeed()), MoveTowards(now.y, targetPos.y, SnapSpeed())};
+    const engine::Vector2 next{MoveTowards(now.x, targetPos.x, SnapSpeed()),
+                               MoveTowards(now.y, targetPos.y, SnapSpeed())};
     if (next.x != now.x || next.y != now.y) view->SetNormalizedPosition(next);
 }
 

@@ -23,7 +23,7 @@ void TransitionOverlay::Awake()
 {
     if (current && current.Get() != this) {
         SuperLog::Log("There can only be one TransitionOverlay", this, "GAME", engine::Color::Red());
-        engine::Object::DestroyImmediate(this);
+        engine::Object::Destroy(this);
         return;
     }
     current = this;
