@@ -8,7 +8,7 @@
 #include "game/session/GamePrefs.h"
 #include "game/ui/GameSounds.h"
 
-REFLECT_TYPE(CoinCorner, engine::Component)
+REFLECT_TYPE(CoinCorner, Tandem::DataProvider)
 {
     type.Field("valueText", &CoinCorner::valueText)
         .Field("coinChangeSpeed", &CoinCorner::coinChangeSpeed)
@@ -18,7 +18,10 @@ REFLECT_TYPE(CoinCorner, engine::Component)
 void CoinCorner::SetDisplayCoin(float value)
 {
     displayCoin = value;
-    if (valueText) valueText->Set(engine::Mathf::RoundToInt(value));
+    const int whole = engine::Mathf::RoundToInt(value);
+    if (whole == shown) return;
+    shown = whole;
+    RaiseDataChanged(GetData());
 }
 
 void CoinCorner::ResetCoin()

@@ -1,14 +1,16 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/ui/DataProvider.h"
 #include "game/ui/TextSetter.h"
 #include "kit/math/RangeFloat.h"
 
-/// The coin counter: it scrolls towards the stored balance.
-class CoinCorner : public engine::Component {
+/// The coin counter: it scrolls towards the stored balance. It provides the whole number it shows,
+/// announcing each change, and its label follows through a data binding.
+class CoinCorner : public Tandem::DataProvider {
 public:
     const char* TypeName() const override { return "CoinCorner"; }
 
+    /// The label the binding writes.
     engine::Ref<Corvid::TextSetter> valueText;
     /// Coins per second while catching up.
     float coinChangeSpeed = 20.0f;
@@ -26,7 +28,11 @@ public:
 
     void Update() override;
 
+    engine::TypeDesc GetDataType() const override { return engine::TypeDesc(engine::TypeKind::Int, nullptr, 32); }
+    engine::Value GetData() const override { return engine::Value(shown); }
+
 private:
     float displayCoin = 0.0f;
     int targetCoin = 0;
+    int shown = 0;
 };

@@ -10,6 +10,8 @@
 #include "game/session/GameController.h"
 #include "game/ui/EffectRandom.h"
 #include "game/ui/GameSounds.h"
+#include "game/ui/LiveSettingDataProvider.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/UIController.h"
 #include "game/world/LevelRoot.h"
 
@@ -31,7 +33,8 @@ REFLECT_TYPE(GameUI, engine::Component)
         .Field("expressionSprites", &GameUI::expressionSprites)
         .Field("expressionLocators", &GameUI::expressionLocators)
         .Method("OnRestartPressed", &GameUI::OnRestartPressed)
-        .Method("OnVibratePressed", &GameUI::OnVibratePressed);
+        .Method("OnVibratePressed", &GameUI::OnVibratePressed)
+        .Method("OnSettingsPressed", &GameUI::OnSettingsPressed);
 }
 
 void GameUI::OnGameStart()
@@ -115,5 +118,12 @@ void GameUI::OnVibratePressed()
     GameSounds::Play("click");
     const bool on = !Tandem::Settings::VibrateEnabled();
     Tandem::Settings::SetVibrateEnabled(on);
-    if (vibrateToggle) vibrateToggle->UpdateSprite(on);
+    // The button's icon and the settings dialog's switch follow through their bindings.
+    LiveSettingDataProvider::Announce();
+}
+
+void GameUI::OnSettingsPressed()
+{
+    GameSounds::Play("click");
+    SettingsPopup::Open();
 }

@@ -49,4 +49,6 @@ public:
     void ShowScoreAdd(int score, const std::string& sub, bool yellow);
     void OnRestartPressed();
     void OnVibratePressed();
+    /// Opens the settings dialog, which holds the game still while it is open.
+    void OnSettingsPressed();
 };

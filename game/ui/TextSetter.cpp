@@ -5,7 +5,10 @@
 
 namespace Corvid {
 
-REFLECT_TYPE(TextSetter, engine::Component) { type.Field("replaceTemplate", &TextSetter::replaceTemplate); }
+REFLECT_TYPE(TextSetter, engine::Component)
+{
+    type.Field("replaceTemplate", &TextSetter::replaceTemplate).Method("SetValue", &TextSetter::SetValue);
+}
 
 engine::Text* TextSetter::text()
 {

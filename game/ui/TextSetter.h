@@ -22,6 +22,8 @@ public:
 
     void Set(const std::vector<engine::FormatArg>& values = {});
     template <typename... Args> void Set(const Args&... values) { Set({engine::FormatArg(values)...}); }
+    /// For data bindings: the template filled with one value's text.
+    void SetValue(const std::string& value) { Set(value); }
     /// The label on the same object (found once and kept); none without one.
     engine::Text* text();
 

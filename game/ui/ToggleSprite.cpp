@@ -12,7 +12,8 @@ REFLECT_TYPE(ToggleSprite, engine::Component)
         .Field("spriteOn", &ToggleSprite::spriteOn)
         .Field("spriteOff", &ToggleSprite::spriteOff)
         .Field("partsOn", &ToggleSprite::partsOn)
-        .Field("partsOff", &ToggleSprite::partsOff);
+        .Field("partsOff", &ToggleSprite::partsOff)
+        .Method("UpdateSprite", &ToggleSprite::UpdateSprite);
 }
 
 void ToggleSprite::UpdateSprite(bool on)

@@ -2,10 +2,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "framework/ui/TransitionOverlay.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameSounds.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameWonUI.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/world/LevelRoot.h"
 #include "kit/base/ObjectExtensions.h"
 
@@ -39,18 +41,26 @@ void UIController::OnGameEnd(GameController::EndGameResult result)
     switch (result) {
     case GameController::EndGameResult::Lose:
         GameSounds::Play("lose");
-        ShowOnly<GameLostUI>();
+        OpenEndScreen<GameLostUI>();
         break;
     case GameController::EndGameResult::Win:
         GameSounds::Play("win");
         // Real time: the won screen comes even while the game is slowed or frozen.
-        ObjectExtensions::TWLEWait(this, 0.5f, true, [this] { ShowOnly<GameWonUI>(); });
+        ObjectExtensions::TWLEWait(this, 0.5f, true, [this] { OpenEndScreen<GameWonUI>(); });
         break;
     case GameController::EndGameResult::Discard: break;
     }
 }
 
-void UIController::OnShowSecondChance() { ShowOnly<GameLostUI>(); }
+void UIController::OnShowSecondChance() { OpenEndScreen<GameLostUI>(); }
+
+void UIController::CoverScreenChange()
+{
+    // The screen changes at once (the game's steps rely on it); the overlay starts covering it
+    // and wipes away in real time, since a crash may have slowed or frozen the game.
+    Corvid::TransitionOverlay* overlay = Corvid::TransitionOverlay::Current();
+    if (overlay && !overlay->Transitioning()) overlay->Transition(nullptr, 0.0f, 0.4f, 0.05f, 0.0f, true);
+}
 
 void UIController::OnGameSecondChance() { ShowOnly<GameUI>(); }
 
@@ -79,6 +89,8 @@ void UIController::HideAll()
 void UIController::Update()
 {
     if (!engine::Input::BackPressed()) return;
+    // An open dialog takes the back press first.
+    if (SettingsPopup::Back()) return;
     GameController* game = GameController::Current();
     if (!game) return;
     // Back leaves whatever is on screen: an end screen takes its way on, a running level is

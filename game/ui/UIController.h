@@ -35,11 +35,19 @@ public:
         }
     }
 
+    /// ShowOnly<T> under the transition overlay.
+    template <typename T> void OpenEndScreen()
+    {
+        CoverScreenChange();
+        ShowOnly<T>();
+    }
+
     void Awake() override;
     /// Escape backs out of a screen, as the back button does.
     void Update() override;
 
 private:
+    void CoverScreenChange();
     /// The screens of the scene, inactive ones included, in the managed order.
     void CollectScreens();
 };
