@@ -254,7 +254,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
     // their objects still name it.
     for (auto& e : colliders)
         if (e->placed && e->owner == body) {
-            if (e->own) RemoveFromWorld(*e->own);
+            if (e->own) {
+                RemoveFromWorld(*e->own);
+                std::erase(riders, e.get());
+            }
             e->own.reset();
             e->placed = false;
             e->owner = nullptr;
@@ -265,7 +268,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
 
 void PhysicsWorld::OnGameObjectFreed(GameObject* go)
 {
-    // Normally gone already through OnDisable; this covers parts that never got one.
+    // Normally gone already through OnDisable; this covers parts that never got one. Most freed
+    // objects hold none, and the lists below are long.
+    const bool holdsRegistered = std::any_of(go->Components().begin(), go->Components().end(), [&](const auto& c) {
+        if (const auto* collider = dynamic_cast<const Collider*>(c.get())) return collider->world == this;
+        const auto* body = dynamic_cast<const Rigidbody*>(c.get());
+        return body && body->world == this;
+    });
+    if (!holdsRegistered) return;
     for (std::size_t i = colliders.size(); i-- > 0;)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)
@@ -286,6 +296,7 @@ void PhysicsWorld::Detach(ColliderEntry& e)
 {
     if (e.own) {
         RemoveFromWorld(*e.own);
+        std::erase(riders, &e);
         e.own.reset();
     } else if (e.placed && e.owner) {
         if (BodyEntry* b = Find(e.owner)) {
@@ -320,6 +331,7 @@ void PhysicsWorld::Place(ColliderEntry& e, Rigidbody* owner, bool trigger)
     // Riders move every step; static objects sleep so that two of them are never tested together.
     o->forceActivationState(rides ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     e.ownStale = true;
+    if (rides) riders.push_back(&e);
 }
 
 int PhysicsWorld::LayerOf(const PhysicsObject& object) const
@@ -544,10 +556,9 @@ void PhysicsWorld::PrepareStep(float seconds)
 
 void PhysicsWorld::PlaceRiders()
 {
-    for (auto& e : colliders)
-        if (e->own)
-            if (Rigidbody* rb = e->own->GetRigidbody(); rb && rb->object)
-                e->own->Object()->setWorldTransform(rb->object->Object()->getWorldTransform() * e->own->riderOffset);
+    for (ColliderEntry* e : riders)
+        if (Rigidbody* rb = e->own->GetRigidbody(); rb->object)
+            e->own->Object()->setWorldTransform(rb->object->Object()->getWorldTransform() * e->own->riderOffset);
 }
 
 void PhysicsWorld::WriteBack()

@@ -107,6 +107,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders; // in the order they were enabled
     std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<ColliderEntry*> riders; // the colliders with objects of their own riding on a body
     ContactTracker contacts;
     // Bodies that came or went since the last sync: the colliders they may own find their owner again.
     std::vector<const GameObject*> bodiesAdded;
