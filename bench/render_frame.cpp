@@ -7,10 +7,14 @@
 // - Stress: 2000 renderers of 20 meshes and 4 materials, soft shadows, drawn to a 1080x1920 window
 //   at render scale 1, 0.75 and 0.5. Counters: frames a second, the ratio to the 60 fps budget,
 //   draw calls and triangles of a frame.
+// - Level: the game's scene on the busiest level of the book (every crossing running, the camera
+//   following the convoy's stop), drawn the same way at render scale 1, 0.75 and 0.5.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -19,6 +23,14 @@
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "game/session/GameBook.h"
+#include "game/session/GameController.h"
+#include "game/session/Level.h"
+#include "game/vehicles/EnemyRoadBase.h"
+#include "game/world/LevelRoot.h"
+#include "game/world/MapPiece.h"
+#include "game/world/MapResources.h"
 
 namespace {
 
@@ -150,9 +162,68 @@ void BM_Stress1080x1920(benchmark::State& state)
     RenderSystem::UseHeadless();
 }
 
+/// The level of the book whose pieces carry the most crossings.
+int BusiestLevel()
+{
+    auto book = GameBook::Book();
+    auto pieces = MapResources::Instance();
+    if (!book || !pieces) return 0;
+    int best = 0;
+    std::size_t mostRoads = 0;
+    for (std::size_t i = 0; i < book->levels.size(); ++i) {
+        std::size_t roads = 0;
+        for (const auto& record : book->levels[i]->mapPieces)
+            if (const MapPiece* piece = pieces->GetPiece(record.mpID).Prototype()) roads += piece->enemyRoads.size();
+        if (roads > mostRoads) {
+            mostRoads = roads;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+/// The argument is the render scale in percent.
+void BM_Level1080x1920(benchmark::State& state)
+{
+    ScopedLogCapture quiet;
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "lanedash-bench-render";
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    Application::SetDataDirectory(dataDir.string());
+    {
+        Engine engine;
+        if (!OpenWindow(state, 1080, 1920)) return;
+        RenderScale::SetFixed(static_cast<float>(state.range(0)) / 100.0f);
+        GameController::startLevel = BusiestLevel();
+        Resources::InstallSceneBuilder(engine);
+        if (!engine.Scenes().LoadScene("Scenes/GameScene")) {
+            state.SkipWithError("the game scene did not load");
+            return;
+        }
+        engine.Tick(1.0 / 60.0);
+        GameController* controller = engine.FindObjectOfType<GameController>();
+        LevelRoot* root = controller ? controller->activeRoot.Get() : nullptr;
+        if (!root) {
+            state.SkipWithError("the level did not build");
+            return;
+        }
+        for (const auto& piece : root->mapPieces)
+            if (MapPiece* p = piece.Get())
+                for (const auto& road : p->enemyRoads)
+                    if (EnemyRoadBase* r = road.Get()) r->Activate(true);
+        for (int i = 0; i < 120; ++i) engine.Tick(1.0 / 60.0); // traffic comes onto every crossing
+        CountFrames(state, engine);
+        RenderScale::SetFixed(1.0f);
+        RenderSettings::Reset();
+        RenderSystem::UseHeadless();
+    }
+    std::filesystem::remove_all(dataDir);
+}
+
 BENCHMARK(BM_SceneHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneDrawn1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Stress1080x1920)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Level1080x1920)->Arg(100)->Arg(75)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

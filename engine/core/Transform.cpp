@@ -8,20 +8,31 @@
 
 namespace engine {
 
+namespace {
+// Versions come from one counter, so a version is never handed out twice.
+std::uint64_t lastVersion = 0;
+} // namespace
+
 void Transform::MarkDirty()
 {
-    ++version;
-    // A dirty transform's descendants are dirty already: they can only be computed through it.
-    if (worldDirty) return;
+    // A transform whose matrix and version are both stale has stale descendants already: they can
+    // only be computed or read through it.
+    if (worldDirty && versionStale) return;
     worldDirty = true;
+    versionStale = true;
     for (Transform* child : children) child->MarkDirty();
 }
 
 std::uint64_t Transform::Version() const
 {
-    std::uint64_t sum = 0;
-    for (const Transform* t = this; t; t = t->parent) sum += t->version;
-    return sum;
+    if (versionStale) {
+        // A fresh transform has fresh ancestors: the stale ones form a chain from here upwards.
+        for (const Transform* t = this; t && t->versionStale; t = t->parent) {
+            t->version = ++lastVersion;
+            t->versionStale = false;
+        }
+    }
+    return version;
 }
 
 void Transform::SetRenderPose(Vector3 position, Quaternion rotation)
@@ -153,6 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         go->GetScene()->roots.push_back(this);
     }
     worldDirty = false; // force the recursive mark below to reach every descendant
+    versionStale = false;
     MarkDirty();
     if (worldPositionStays) {
         SetRotation(worldRotation);

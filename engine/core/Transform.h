@@ -76,8 +76,8 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     void DetachChildren();
 
-    /// Incremented whenever this transform or an ancestor moves; lets caches (colliders, renderers)
-    /// know when to recompute.
+    /// Changes whenever this transform or an ancestor moves and is never reused; lets caches
+    /// (colliders, renderers) know when to recompute. O(1) while nothing moved.
     std::uint64_t Version() const;
 
     /// Where the object is drawn, when that is not where it is: a body interpolated between its last
@@ -103,7 +103,8 @@ private:
     std::vector<Transform*> children;
     mutable Matrix4x4 localToWorld;
     mutable bool worldDirty = true;
-    std::uint64_t version = 0;
+    mutable std::uint64_t version = 0;
+    mutable bool versionStale = true; // a new version is handed out on the next read
     struct RenderPose {
         Vector3 position;
         Quaternion rotation;

@@ -17,8 +17,11 @@ struct DrawItem {
     bool castShadows = false;
     bool receiveShadows = false;
     bool twoSided = false;
-    Vector3 sortPoint;      // where the draw counts as being when sorting blended ones
-    float viewDepth = 0.0f; // filled by the render system: sortPoint's distance along the camera's forward
+    Vector3 sortPoint;  // where the draw counts as being when sorting blended ones
+    Vector3 sortExtent; // half the size of its world bounds (zero for draws without one)
+    /// Filled by the render system, along the camera's forward: sortPoint's distance for blended
+    /// draws, the far side of the bounds for opaque ones.
+    float viewDepth = 0.0f;
 
     bool Blended() const { return surface.Blended(); }
 };

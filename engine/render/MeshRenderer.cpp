@@ -24,7 +24,9 @@ void MeshRenderer::CollectDraws(const Camera&, DrawQueue& out)
     DrawItem item;
     item.mesh = mesh;
     item.model = GetTransform()->LocalToWorldMatrix();
-    item.sortPoint = WorldBounds().center;
+    const Bounds bounds = WorldBounds();
+    item.sortPoint = bounds.center;
+    item.sortExtent = bounds.extents;
     item.surface = SurfaceValues::Resolve(material.get(), block.IsEmpty() ? nullptr : &block);
     item.castShadows = CastShadows();
     item.receiveShadows = ReceiveShadows();

@@ -329,8 +329,14 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
     Camera& camera = *pass.camera;
     queue.clear();
     for (Renderer* r : pass.visible) CollectShown(*r, camera, queue);
-    for (DrawItem& item : queue) item.viewDepth = Vector3::Dot(item.sortPoint - pass.view.position, pass.view.forward);
-    // Opaque near to far (less overdraw), then blended far to near.
+    const Vector3 forward = pass.view.forward;
+    const Vector3 reach(std::fabs(forward.x), std::fabs(forward.y), std::fabs(forward.z));
+    for (DrawItem& item : queue) {
+        item.viewDepth = Vector3::Dot(item.sortPoint - pass.view.position, forward);
+        if (!item.Blended()) item.viewDepth += Vector3::Dot(item.sortExtent, reach);
+    }
+    // Opaque near to far by their far sides, so that what lies under everything (the ground) comes
+    // after what stands on it and is mostly rejected by the depth test; then blended far to near.
     std::stable_sort(queue.begin(), queue.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.Blended() != b.Blended()) return !a.Blended();
         return a.Blended() ? a.viewDepth > b.viewDepth : a.viewDepth < b.viewDepth;

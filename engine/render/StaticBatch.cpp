@@ -21,6 +21,16 @@ bool PlainScenery(const GameObject& object)
     return true;
 }
 
+/// The renderer's object and every one between it and the batch's root are plain scenery: a part
+/// of something with behaviour of its own (a reskinned tree, a siren) may be looked up, recoloured or
+/// moved by it, so it keeps its renderer.
+bool UnderPlainScenery(const MeshRenderer& renderer, const GameObject& root)
+{
+    for (const Transform* t = renderer.GetTransform(); t && t->GetGameObject() != &root; t = t->Parent())
+        if (!PlainScenery(*t->GetGameObject())) return false;
+    return true;
+}
+
 bool SameSurface(const SurfaceValues& a, const SurfaceValues& b)
 {
     return a.shader == b.shader && a.color == b.color && a.glossiness == b.glossiness && a.fade == b.fade &&
@@ -43,8 +53,7 @@ int StaticBatch::Combine()
     std::vector<Group> groups;
     for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
         // The root carries this component, so its own renderer is never plain scenery.
-        if (!r->IsAlive() || !r->Enabled() || !r->GetMesh() || r->HasPropertyBlock() ||
-            !PlainScenery(*r->GetGameObject()))
+        if (!r->IsAlive() || !r->Enabled() || !r->GetMesh() || r->HasPropertyBlock() || !UnderPlainScenery(*r, *root))
             continue;
         const SurfaceValues surface = SurfaceValues::Resolve(r->SharedMaterial().get(), nullptr);
         if (surface.Blended()) continue; // blended parts draw back to front, one by one

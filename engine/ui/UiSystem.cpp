@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -201,6 +202,8 @@ void UiSystem::Update()
 void UiSystem::LateUpdate()
 {
     Layout();
+    // Without graphics nothing is drawn: no meshes, no list (hit tests need only the layout).
+    if (!RenderSystem::HasGraphics()) return;
     // The UI is the list's only producer: start it afresh each frame (the render system draws and
     // clears it, but a frame may build it more than once, as tools do).
     DrawList2D::Current().Clear();

@@ -13,9 +13,9 @@ class DrawList2D;
 
 /// Runs the UI of one engine: keeps the enabled canvases, lays them out top-down, routes this
 /// frame's fingers to them in the update (after the input of the frame is in), and in the late
-/// update (after the components' late updates have moved things) lays them out again and adds their
-/// geometry to the frame's 2D draw list, back to front. It also answers the input layer's question
-/// "is this point over the UI".
+/// update (after the components' late updates have moved things) lays them out again and, when
+/// there are graphics to draw with, adds their geometry to the frame's 2D draw list, back to front. It also answers the
+/// input layer's question "is this point over the UI".
 ///
 /// One per engine (UiSystem::Current), like the other engine systems.
 class UiSystem final : public EngineSystem {

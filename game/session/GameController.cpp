@@ -9,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/resources/Instantiate.h"
+#include "engine/time/Time.h"
 #include "framework/persistence/Settings.h"
 #include "game/session/GameBook.h"
 #include "game/session/GamePrefs.h"
@@ -94,12 +95,28 @@ bool AnyCarCrashed(const LevelRoot& root)
                        [](const engine::Ref<Car>& car) { return car && car->isCrashed; });
 }
 
+/// Seconds a rear car that has set off may stand still short of its crossing's end before the guided
+/// run counts it as parked.
+constexpr float GuidedRunParkedSeconds = 1.0f;
+
 // The guided run ends once the rear car has crossed and come to rest; a car that is gone ends it too.
+// So does a rear car that stopped short of the crossing's end (a queue ahead reaching back into it):
+// it would never pass, and every tap would wait for ever.
 engine::Routine EndGuidedRunWhenParked(GameController* controller, engine::Ref<Car> rearCar)
 {
-    // By reference: the parameter lives in the routine's frame, and a copying capture in the
-    // awaited temporary is destroyed twice by this compiler.
-    co_await engine::WaitUntil{[&rearCar] { return !rearCar || (rearCar->passedStopEnd && !rearCar->moving); }};
+    bool setOff = false;
+    float stillFor = 0.0f;
+    for (;;) {
+        Car* car = rearCar.Get();
+        if (!car || (car->passedStopEnd && !car->moving)) break;
+        if (car->moving) {
+            setOff = true;
+            stillFor = 0.0f;
+        } else if (setOff && (stillFor += engine::Time::DeltaTime()) >= GuidedRunParkedSeconds) {
+            break;
+        }
+        co_await engine::NextFrame{};
+    }
     controller->powerupActive = false;
 }
 

@@ -10,6 +10,10 @@ LANE = 1.3
 TRACK = 1.8
 ROAD_W = 1.7
 CROSS_HALF = 15.0  # crossing paths reach this far to each side, beyond the screen
+# Gaps between crossing cars, in average car lengths per step of a traffic band. A car crossing one
+# lane at the traffic's own speed needs about three car lengths of clear road, so at this scale a
+# band's second step is a tight gap and its third a comfortable one; the bands choose how often each comes.
+GAP = 1.4
 ASPHALT = "#4A4F5C"
 ASPHALT_X = "#555A68"
 PAVEMENT = "#C4C8D0"
@@ -370,17 +374,22 @@ def piece(mp_id, path, end_dir, crossings, seed, stop=True):
     road = obj("Road", [comp("Road", fields, ref="road")], colliders, ref="roadObj")
     city, forest = theme_decor(path, lines, seed)
     cams = focus_cameras(path, stop_d)
+    # The ground and each theme's scenery merge into one mesh per colour when the piece starts; the
+    # themes' batches stay under their groups, so switching the theme switches them too.
+    batch = comp("StaticBatch")
     root = obj(mp_id, [comp("MapPiece", {
         "mpID": mp_id, "road": ref("road"), "enemyRoads": enemies, "focusCameras": [ref(c["ref"]) for c in cams],
         "taggedDecors": [{"tag": "City", "obj": ref("city")}, {"tag": "Forest", "obj": ref("forest")}]})],
-        [road, obj("Ground", children=road_parts + visuals)] + children + cams +
-        [obj("City", children=city, ref="city"), obj("Forest", children=forest, ref="forest", active=False)])
+        [road, obj("Ground", [batch], road_parts + visuals)] + children + cams +
+        [obj("City", [batch], city, ref="city"), obj("Forest", [batch], forest, ref="forest", active=False)])
     write("Templates/Pieces/" + mp_id, {"root": root})
     return mp_id
 
 
 APPROACH = 10.0
-EXIT = 2.5
+# Past its last crossing a piece runs on far enough that, with the next piece's approach, the whole
+# convoy of eight queues at the next stop line without its rear car standing in the crossing.
+EXIT = 6.5
 
 
 def straight_piece(mp_id, crossings, seed):
@@ -399,21 +408,21 @@ def straight_piece(mp_id, crossings, seed):
 
 def make_all():
     ids = []
-    ids.append(straight_piece("Cross1", [("road", 1, [1], 0, 1.0)], 11))
-    ids.append(straight_piece("Cross1Left", [("road", 1, [-1], 0, 1.0)], 12))
-    ids.append(straight_piece("Cross2", [("road", 2, [1, -1], 0, 1.0)], 13))
-    ids.append(straight_piece("Cross3", [("road", 3, [1, 1, -1], 0, 1.1)], 14))
-    ids.append(straight_piece("Cross4", [("road", 4, [1, 1, -1, -1], 0, 1.15)], 15))
-    ids.append(straight_piece("FastLane", [("road", 2, [-1, -1], 0, 1.6)], 16))
+    ids.append(straight_piece("Cross1", [("road", 1, [1], 0, GAP)], 11))
+    ids.append(straight_piece("Cross1Left", [("road", 1, [-1], 0, GAP)], 12))
+    ids.append(straight_piece("Cross2", [("road", 2, [1, -1], 0, GAP)], 13))
+    ids.append(straight_piece("Cross3", [("road", 3, [1, 1, -1], 0, GAP * 1.05)], 14))
+    ids.append(straight_piece("Cross4", [("road", 4, [1, 1, -1, -1], 0, GAP * 1.1)], 15))
+    ids.append(straight_piece("FastLane", [("road", 2, [-1, -1], 0, GAP * 1.4)], 16))
     ids.append(straight_piece("Train", [("rail", 1, [1], 0, 1.0)], 17))
     ids.append(straight_piece("Train2", [("rail", 2, [1, -1], 0, 1.0)], 18))
-    ids.append(straight_piece("RoadRail", [("road", 2, [1, -1], 0, 1.0), ("rail", 1, [-1], 0, 1.0)], 19))
-    ids.append(straight_piece("Diagonal", [("road", 2, [1, -1], 30, 1.0)], 20))
+    ids.append(straight_piece("RoadRail", [("road", 2, [1, -1], 0, GAP), ("rail", 1, [-1], 0, 1.0)], 19))
+    ids.append(straight_piece("Diagonal", [("road", 2, [1, -1], 30, GAP)], 20))
     for mp_id, turn, seed in (("CurveLeft", -45, 21), ("CurveRight", 45, 22)):
         path, end_dir = make_path(2, turn, 7.0, 6)
         d = path.length + 0.5 + LANE
         path, end_dir = make_path(2, turn, 7.0, 6 + 2 * LANE + 1.0 + EXIT)
-        ids.append(piece(mp_id, path, end_dir, [("road", d, 2, [1, -1], 0, 1.0)], seed))
+        ids.append(piece(mp_id, path, end_dir, [("road", d, 2, [1, -1], 0, GAP)], seed))
     # Scenery without traffic: the default start-and-end piece and two decorative extras.
     for mp_id, seed in (("StartEnd", 31), ("ExtraPark", 32), ("ExtraTown", 33)):
         path, end_dir = make_path(14, 0, 0, 0)

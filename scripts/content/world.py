@@ -147,16 +147,18 @@ def reskin():
         "manualComboLink": links}})
 
 
-# Traffic bands: speed range, gap weights (0 to 3 extra car lengths), train speed and interval.
+# Traffic bands: speed range, gap weights (0 to 3 extra car lengths, scaled by each road's gap
+# multiplier), train speed and interval. The first band leaves a usable gap almost every time; later
+# ones bring the tight steps more often and run faster. docs/difficulty.md shows what the bots make of it.
 BANDS = {
-    "Band1": ((3.2, 4.0), [0.05, 0.25, 0.35, 0.35], 22, (6.0, 9.0)),
-    "Band2": ((3.6, 4.6), [0.1, 0.3, 0.3, 0.3], 24, (5.5, 8.5)),
-    "Band3": ((4.2, 5.2), [0.15, 0.3, 0.3, 0.25], 26, (5.0, 8.0)),
-    "Band4": ((4.8, 6.0), [0.2, 0.3, 0.3, 0.2], 28, (4.5, 7.5)),
-    "Band5": ((5.2, 6.6), [0.25, 0.3, 0.25, 0.2], 30, (4.5, 7.0)),
-    "Band6": ((5.8, 7.2), [0.3, 0.3, 0.25, 0.15], 32, (4.0, 7.0)),
-    "Band7": ((6.3, 7.8), [0.3, 0.3, 0.25, 0.15], 34, (4.0, 6.5)),
-    "Breather": ((4.4, 5.4), [0.1, 0.3, 0.3, 0.3], 26, (5.5, 8.0)),
+    "Band1": ((3.0, 3.6), [0.0, 0.05, 0.3, 0.65], 20, (7.0, 10.0)),
+    "Band2": ((3.3, 4.0), [0.05, 0.15, 0.35, 0.45], 22, (6.5, 9.5)),
+    "Band3": ((3.6, 4.4), [0.05, 0.2, 0.35, 0.4], 24, (6.0, 9.0)),
+    "Band4": ((4.0, 4.8), [0.08, 0.22, 0.35, 0.35], 26, (5.5, 8.5)),
+    "Band5": ((4.3, 5.2), [0.1, 0.25, 0.35, 0.3], 28, (5.0, 8.0)),
+    "Band6": ((4.6, 5.6), [0.12, 0.28, 0.32, 0.28], 30, (4.5, 7.5)),
+    "Band7": ((4.9, 6.0), [0.15, 0.3, 0.3, 0.25], 32, (4.5, 7.0)),
+    "Breather": ((4.0, 4.8), [0.05, 0.2, 0.35, 0.4], 24, (6.0, 9.0)),
 }
 
 
@@ -173,7 +175,7 @@ FIXED_LEVELS = [
     (3, "Band1", ["Cross1", "Cross2"]),
     (4, "Band1", ["Cross1Left", "Train", "Cross1"]),
     (4, "Band2", ["Cross2", "Cross1", "Cross2"]),
-    (4, "Band2", ["Cross1", "CurveRight", "Train"]),
+    (4, "Band1", ["Cross1", "CurveRight", "Train"]),
     (5, "Band2", ["Cross2", "Cross3", "Cross1Left"]),
     (5, "Band2", ["Train", "Cross2", "CurveLeft", "Cross1"]),
     (5, "Band2", ["Cross3", "FastLane", "Cross2"]),

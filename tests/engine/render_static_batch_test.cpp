@@ -66,4 +66,67 @@ TEST_F(StaticBatchTest, PlainSceneryMergesIntoOneMeshPerSurfaceAndTheRestStays)
     EXPECT_NEAR(batch->WorldBounds().center.z, 5.0f, 1e-4f);
 }
 
+TEST_F(StaticBatchTest, PartsOfSomethingWithBehaviourKeepTheirRenderers)
+{
+    GameObject* root = GameObject::Create("Piece");
+    root->AddComponent<StaticBatch>();
+    const MaterialPtr green = Material::Create(ShaderKind::Lit, Color::Green());
+    Part(root, "Hedge", {0, 0, 0}, green);
+    Part(root, "Hedge", {2, 0, 0}, green);
+    // A tree that recolours its canopy: the canopy's own object is plain, its parent is not.
+    GameObject* tree = GameObject::Create("Tree");
+    tree->GetTransform()->SetParent(root->GetTransform(), false);
+    tree->AddComponent<Spinner>();
+    MeshRenderer* canopy = Part(tree, "Canopy", {4, 0, 0}, green);
+    Frames(1);
+
+    EXPECT_TRUE(canopy->IsAlive());
+    EXPECT_TRUE(canopy->Enabled());
+    int batches = 0;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>())
+        if (r->IsAlive() && r->GetGameObject()->Name() == "Static batch") {
+            ++batches;
+            EXPECT_EQ(r->GetMesh()->TriangleCount(), 2 * 12) << "the hedges only";
+        }
+    EXPECT_EQ(batches, 1);
+}
+
+TEST_F(StaticBatchTest, ABatchedGroupSwitchedOffHidesItsBatchAndAGroupStartingOffMergesWhenSwitchedOn)
+{
+    GameObject* piece = GameObject::Create("Piece");
+    const MaterialPtr grey = Material::Create(ShaderKind::Lit, Color(0.5f, 0.5f, 0.5f));
+    GameObject* groups[2];
+    for (GameObject*& group : groups) {
+        group = GameObject::Create("Theme");
+        group->GetTransform()->SetParent(piece->GetTransform(), false);
+        group->AddComponent<StaticBatch>();
+        Part(group, "House", {0, 0, 0}, grey);
+        Part(group, "House", {2, 0, 0}, grey);
+    }
+    groups[1]->SetActive(false);
+    Frames(1);
+
+    const auto drawn = [&] {
+        int count = 0;
+        for (MeshRenderer* r : piece->GetComponentsInChildren<MeshRenderer>())
+            if (r->IsAlive() && r->Enabled()) count += r->GetMesh()->TriangleCount() / 12;
+        return count;
+    };
+    const auto batchOf = [](GameObject* group) {
+        for (MeshRenderer* r : group->GetComponentsInChildren<MeshRenderer>(true))
+            if (r->IsAlive() && r->GetGameObject()->Name() == "Static batch") return r;
+        return static_cast<MeshRenderer*>(nullptr);
+    };
+    EXPECT_EQ(drawn(), 2) << "the first group's houses";
+    ASSERT_NE(batchOf(groups[0]), nullptr);
+    EXPECT_EQ(batchOf(groups[1]), nullptr) << "nothing merged while switched off";
+
+    groups[0]->SetActive(false);
+    groups[1]->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(drawn(), 2) << "the second group's houses, the first group's batch hidden with it";
+    ASSERT_NE(batchOf(groups[1]), nullptr);
+    EXPECT_FALSE(batchOf(groups[0])->IsActiveAndEnabled());
+}
+
 } // namespace

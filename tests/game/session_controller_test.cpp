@@ -278,6 +278,19 @@ TEST_F(GuidedRunTest, SendsEveryWaitingCarAndEndsWhenTheRearCarIsParked)
     EXPECT_FALSE(controller->powerupActive);
 }
 
+TEST_F(GuidedRunTest, ARearCarParkedShortOfTheCrossingsEndEndsItToo)
+{
+    ASSERT_TRUE(controller->OnActivatePowerup());
+    Car* rear = root->cars.back().Get();
+    rear->moving = true;
+    Frames(1);
+    rear->moving = false; // queued behind the cars ahead, still inside the crossing
+    Seconds(0.5);
+    EXPECT_TRUE(controller->powerupActive) << "a moment's halt is not parking";
+    Seconds(0.6);
+    EXPECT_FALSE(controller->powerupActive) << "taps would otherwise wait for ever";
+}
+
 TEST_F(GuidedRunTest, WinningDuringItKeepsItOnUntilTheNextLevel)
 {
     GamePrefs::SetLastFinishedLevel(8);

@@ -1,6 +1,11 @@
 #include "tools/autoplay/AutoplayBot.h"
 
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
@@ -104,14 +109,22 @@ std::optional<PlayerInput::Kind> AutoplayBot::Careful(LevelRoot& root, const Car
         waitRoot = &root;
         waitStop = ready ? root.currentStopIndex : -1;
         waitSince = now;
+        leastRisk = std::numeric_limits<double>::infinity();
     }
     if (!ready) return std::nullopt;
     const double waited = now - waitSince;
+    const double risk = forecast.Risk(root, car);
+    leastRisk = std::min(leastRisk, risk);
     const bool dangerous = forecast.HasTrainCrossing() || forecast.CrossingCount() >= 3 || waited >= DangerWait;
     GameController* game = GameController::Current();
     if (dangerous && WaitingCars(root) >= 2 && MeterFull() && game->canActivatePowerup())
         return PlayerInput::Kind::Powerup;
-    if (forecast.SafeToSend(root, car) || waited >= Patience) {
+    const bool leastRiskyYet = waited >= Patience && risk <= leastRisk + (waited - Patience) * RiskSlack;
+    if (risk <= 0.0 || leastRiskyYet || waited >= LastChance) {
+        if (risk > 0.0)
+            engine::Log::Info("Autoplay: no safe gap at stop " + std::to_string(root.currentStopIndex) + " in " +
+                              std::to_string(static_cast<int>(waited)) + " s; car " + std::to_string(car.carIndex) +
+                              " goes at risk " + std::to_string(risk));
         waitStop = -1; // the next car starts a wait of its own
         return SendInput();
     }

@@ -11,9 +11,10 @@ class LevelRoot;
 /// A player made of code. It looks at the game the way a player does (the convoy, the traffic, the
 /// meter, which screen is up) and answers with what a player would press this frame.
 ///
-/// careful: sends the front waiting car only into a gap the forecast calls safe; on a dangerous
-/// stop (trains, or a long wait for a gap) it spends a full meter on the guided run; it takes the
-/// second chance only when told to. hasty: sends a car whenever one may go.
+/// careful: sends the front waiting car into a gap the forecast calls safe (after a long wait
+/// without one, at the least risky moment it has seen); on a dangerous stop (trains, or a long
+/// wait for a gap) it spends a full meter on the guided run; it takes the second chance only when
+/// told to. hasty: sends a car whenever one may go.
 class AutoplayBot {
 public:
     enum class Kind { Careful, Hasty };
@@ -28,9 +29,13 @@ public:
     Kind GetKind() const { return kind; }
     const char* Name() const { return kind == Kind::Careful ? "careful" : "hasty"; }
 
-    /// Seconds of game time the careful bot waits at one stop before it gives up on a safe gap and
-    /// goes anyway: a run must end.
+    /// Seconds of game time the careful bot waits at one stop for a safe gap. After that it takes
+    /// the first moment that looks no worse than the least risky one it has seen while waiting
+    /// (a bar that drops by `RiskSlack` every further second), and at `LastChance` it goes anyway:
+    /// a run must end.
     static constexpr double Patience = 30.0;
+    static constexpr double RiskSlack = 0.02;
+    static constexpr double LastChance = 60.0;
     /// Waiting this long for a gap makes a stop dangerous.
     static constexpr double DangerWait = 3.0;
 
@@ -47,6 +52,8 @@ private:
     engine::Ref<LevelRoot> waitRoot;
     int waitStop = -1;
     double waitSince = 0.0;
+    /// The least risky moment of the current wait (see CrossingForecast::Risk).
+    double leastRisk = 0.0;
     /// The end screen was answered; a new run clears it.
     engine::Ref<LevelRoot> answered;
 };

@@ -294,14 +294,21 @@ std::vector<CrossingForecast::Span> CrossingForecast::TrafficSpans(const Watch& 
     return spans;
 }
 
-bool CrossingForecast::SafeToSend(const LevelRoot& root, const Car& car) const
+bool CrossingForecast::SafeToSend(const LevelRoot& root, const Car& car) const { return Risk(root, car) <= 0.0; }
+
+double CrossingForecast::Risk(const LevelRoot& root, const Car& car) const
 {
-    if (builtFor != &root || root.currentStopIndex != builtStop) return false; // not watched yet
+    if (builtFor != &root || root.currentStopIndex != builtStop) return Forever; // not watched yet
+    double risk = 0.0;
     for (const Watch& watch : watches) {
         Span mine{};
         if (!CarSpan(root, car, watch, mine)) continue;
-        for (const Span& theirs : TrafficSpans(watch))
-            if (theirs.from < mine.to + TimeMargin && theirs.to > mine.from - TimeMargin) return false;
+        if (mine.to == Forever) return Forever;
+        for (const Span& theirs : TrafficSpans(watch)) {
+            const double overlap =
+                std::min(mine.to + TimeMargin, theirs.to) - std::max(mine.from - TimeMargin, theirs.from);
+            if (overlap > 0.0) risk += overlap;
+        }
     }
-    return true;
+    return risk;
 }

@@ -21,6 +21,10 @@ public:
     /// True when `car`, sent from where it stands now, would cross every crossing on its way to the
     /// next stop without anything coming within a safety margin of it.
     bool SafeToSend(const LevelRoot& root, const Car& car) const;
+    /// How badly `car`, sent now, would meet the traffic: the seconds its time in the crossings
+    /// overlaps a vehicle's, margins included, summed over the crossings; 0 when it is safe to send,
+    /// infinite when it would stand in a crossing behind a queue or nothing was watched yet.
+    double Risk(const LevelRoot& root, const Car& car) const;
     /// Crossing roads between the current stop and the next one.
     int CrossingCount() const { return static_cast<int>(watches.size()); }
     bool HasTrainCrossing() const;
