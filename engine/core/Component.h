@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,7 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // FixedUpdate, Update and LateUpdate: see below.
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics.
@@ -71,6 +70,12 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    // The per-frame callbacks. These defaults do nothing and, once called, leave the component out
+    // of that pass from then on; private so that no override can call them and be left out too.
+    enum : std::uint8_t { LacksFixedUpdate = 1, LacksUpdate = 2, LacksLateUpdate = 4 };
+    virtual void FixedUpdate() { lacks |= LacksFixedUpdate; }
+    virtual void Update() { lacks |= LacksUpdate; }
+    virtual void LateUpdate() { lacks |= LacksLateUpdate; }
     void Attach(GameObject* owner);
     void RunAwake();
     void RunEnable();
@@ -82,6 +87,7 @@ private:
     bool started = false;
     bool onEnableCalled = false; // between OnEnable and OnDisable
     int updateSlot = -1;         // index in the engine's update list while enabled
+    std::uint8_t lacks = 0;      // the per-frame callbacks known to be the do-nothing defaults
 };
 
 } // namespace engine

@@ -176,13 +176,13 @@ void Engine::FlushStarts()
     }
 }
 
-template <typename Call> void Engine::ForEachUpdatable(Call call)
+template <typename Call> void Engine::ForEachUpdatable(std::uint8_t skip, Call call)
 {
     // Components enabled during the pass wait for the next one (and for their Start).
     std::size_t count = updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updateList[i];
-        if (c && c->started && c->IsAlive()) call(c);
+        if (c && !(c->lacks & skip) && c->started && c->IsAlive()) call(c);
     }
     CompactUpdateList();
 }
@@ -200,7 +200,8 @@ void Engine::RunFixedStep()
     ++time.fixedStepCount;
     time.inFixedStep = true;
     FlushStarts();
-    ForEachUpdatable([](Component* c) { Guard::Run("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
+    ForEachUpdatable(Component::LacksFixedUpdate,
+                     [](Component* c) { Guard::Run("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
     EachSystem(hookOrder, "FixedUpdate", [](EngineSystem& s) { s.FixedUpdate(); });
     EachSystem(hookOrder, "PhysicsStep", [](EngineSystem& s) { s.PhysicsStep(); });
     routines.ResumeFixedStep();
@@ -230,11 +231,12 @@ void Engine::Tick(double realSeconds)
     time.fixedTime = std::min(time.fixedTime, time.time);
 
     FlushStarts();
-    ForEachUpdatable([](Component* c) { Guard::Run("Update", c, [&] { c->Update(); }); });
+    ForEachUpdatable(Component::LacksUpdate, [](Component* c) { Guard::Run("Update", c, [&] { c->Update(); }); });
     routines.ResumeUpdate();
     EachSystem(hookOrder, "Update", [](EngineSystem& s) { s.Update(); });
     FlushStarts();
-    ForEachUpdatable([](Component* c) { Guard::Run("LateUpdate", c, [&] { c->LateUpdate(); }); });
+    ForEachUpdatable(Component::LacksLateUpdate,
+                     [](Component* c) { Guard::Run("LateUpdate", c, [&] { c->LateUpdate(); }); });
     EachSystem(hookOrder, "LateUpdate", [](EngineSystem& s) { s.LateUpdate(); });
     EachSystem(hookOrder, "Render", [](EngineSystem& s) { s.Render(); });
     routines.ResumeEndOfFrame();

@@ -86,7 +86,9 @@ public:
 
 private:
     void FlushStarts();
-    template <typename Call> void ForEachUpdatable(Call call);
+    /// Calls every started component on the update list, but those whose callback is known to be
+    /// the empty default (`skip`).
+    template <typename Call> void ForEachUpdatable(std::uint8_t skip, Call call);
     void CompactUpdateList();
     void ProcessDestroyQueue();
     void MarkDestroyed(GameObject* go);

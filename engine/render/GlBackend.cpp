@@ -139,11 +139,12 @@ template <typename T, typename U> bool SameOwner(const std::weak_ptr<T>& a, cons
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
-GLuint Compile(GLenum kind, const char* body, std::string& error)
+/// `defines` comes between the version line and the body.
+GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::string& error)
 {
     const GLuint shader = glCreateShader(kind);
-    const char* sources[] = {glsl::Version, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {glsl::Version, defines.c_str(), body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -157,10 +158,10 @@ GLuint Compile(GLenum kind, const char* body, std::string& error)
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error)
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& defines = {})
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, defines, error) : 0;
     if (!fs) {
         if (vs) glDeleteShader(vs);
         return 0;
@@ -183,11 +184,35 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error)
     return program;
 }
 
+/// The features a mesh draw needs, each a define of the mesh shaders: one program per combination.
+enum MeshFeature : unsigned {
+    Lit = 1,
+    Shadows = 2, // lit only
+    Soft = 4,    // with shadows only
+    Fog = 8,
+    Gloss = 16, // lit only
+    Textured = 32,
+    MeshVariants = 64,
+};
+
+std::string MeshDefines(unsigned features)
+{
+    std::string defines;
+    const std::pair<unsigned, const char*> names[] = {{Lit, "LIT"}, {Shadows, "SHADOWS"}, {Soft, "SOFT"},
+                                                      {Fog, "FOG"}, {Gloss, "GLOSS"},     {Textured, "TEXTURED"}};
+    for (const auto& [bit, name] : names)
+        if (features & bit) defines += std::string("#define ") + name + "\n";
+    return defines;
+}
+
 // Programs with their uniform locations, looked up once when linked.
 struct MeshProgram {
     GLuint id = 0;
+    bool tried = false; // linked, or failed to
+    /// The camera pass whose shared uniforms it holds.
+    std::uint64_t pass = 0;
     GLint viewProj, shadowMatrix, cameraPos, lightDir, lightColor, ambient, fog, fogColor, shadowStrength, shadowTexel,
-        shadowSoft, color, uvRect, lit, shadows, glossiness, fade, texture, shadowMap;
+        color, uvRect, glossiness, fade, texture, shadowMap;
     void Locate()
     {
         const auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
@@ -201,15 +226,15 @@ struct MeshProgram {
         fogColor = at("u_fogColor");
         shadowStrength = at("u_shadowStrength");
         shadowTexel = at("u_shadowTexel");
-        shadowSoft = at("u_shadowSoft");
         color = at("u_color");
         uvRect = at("u_uvRect");
-        lit = at("u_lit");
-        shadows = at("u_shadows");
         glossiness = at("u_glossiness");
         fade = at("u_fade");
         texture = at("u_texture");
         shadowMap = at("u_shadowMap");
+        glUseProgram(id);
+        glUniform1i(texture, 0);
+        glUniform1i(shadowMap, 1);
     }
 };
 
@@ -284,6 +309,10 @@ private:
     /// Binds the target for drawing and answers its size.
     void Bind(RenderTexture* target, int& width, int& height);
     GLuint TextureOf(const TexturePtr& texture);
+    /// The mesh program of these features, linked on first use; none when it does not link.
+    MeshProgram* MeshProgramOf(unsigned features);
+    /// Sets the camera pass's shared uniforms on a program that does not hold them yet.
+    void SetPassUniforms(MeshProgram& program, const CameraView& camera, const LightView& light);
     GlMesh* MeshOf(const MeshPtr& mesh);
     /// Orders the items into batches (in `order` and `batches`) and uploads their instances. Opaque
     /// draws gather by key in the order each key first comes (near to far stays roughly so);
@@ -299,7 +328,8 @@ private:
     void DrawPass(GLuint program, const RenderTexture& input, RenderTexture* output, const Material& material);
 
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    MeshProgram mesh;
+    std::array<MeshProgram, MeshVariants> meshPrograms;
+    std::uint64_t cameraPass = 0;
     ShadowProgram shadow;
     SkyProgram sky;
     StretchProgram stretch;
@@ -337,13 +367,16 @@ bool GlBackend::Init(std::string& error)
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    mesh.id = Link(glsl::MeshVertex, glsl::MeshFragment, error);
-    shadow.id = mesh.id ? Link(glsl::ShadowVertex, glsl::ShadowFragment, error) : 0;
+    // The plainest and the fullest variant show at once whether the mesh shaders build.
+    if (!MeshProgramOf(0) || !MeshProgramOf(Lit | Shadows | Soft | Fog | Gloss | Textured)) {
+        error = "the mesh shaders do not build";
+        return false;
+    }
+    shadow.id = Link(glsl::ShadowVertex, glsl::ShadowFragment, error);
     sky.id = shadow.id ? Link(glsl::SkyVertex, glsl::SkyFragment, error) : 0;
     stretch.id = sky.id ? Link(glsl::StretchVertex, glsl::StretchFragment, error) : 0;
     overlay.id = stretch.id ? Link(glsl::OverlayVertex, glsl::OverlayFragment, error) : 0;
     if (!overlay.id) return false;
-    mesh.Locate();
     shadow.Locate();
     sky.Locate();
     stretch.Locate();
@@ -376,8 +409,11 @@ bool GlBackend::Init(std::string& error)
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Outside the map is the far plane: lit.
+    const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo);
@@ -387,9 +423,6 @@ bool GlBackend::Init(std::string& error)
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    glUseProgram(mesh.id);
-    glUniform1i(mesh.texture, 0);
-    glUniform1i(mesh.shadowMap, 1);
     glUseProgram(stretch.id);
     glUniform1i(stretch.texture, 0);
     glUseProgram(overlay.id);
@@ -406,7 +439,9 @@ GlBackend::~GlBackend()
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (GLuint id : {mesh.id, shadow.id, sky.id, stretch.id, overlay.id})
+    for (const MeshProgram& program : meshPrograms)
+        if (program.id) glDeleteProgram(program.id);
+    for (GLuint id : {shadow.id, sky.id, stretch.id, overlay.id})
         if (id) glDeleteProgram(id);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &emptyVao);
@@ -687,31 +722,33 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     glFrontFace(GL_CW); // fronts are clockwise (left-handed meshes, see Mesh)
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(mesh.id);
-    const Matrix4x4 viewProj = camera.projection * camera.view;
-    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, Data(viewProj));
-    glUniformMatrix4fv(mesh.shadowMatrix, 1, GL_FALSE, Data(light.shadowMatrix));
-    glUniform3f(mesh.cameraPos, camera.position.x, camera.position.y, camera.position.z);
-    const Vector3 dir = light.direction.Normalized();
-    glUniform3f(mesh.lightDir, dir.x, dir.y, dir.z);
-    SetRgb(mesh.lightColor, light.present ? light.color : Color::Black());
-    SetRgb(mesh.ambient, RenderSettings::AmbientLight());
-    glUniform3f(mesh.fog, RenderSettings::Fog() ? 1.0f : 0.0f, RenderSettings::FogStartDistance(),
-                RenderSettings::FogEndDistance());
-    SetRgb(mesh.fogColor, RenderSettings::FogColor());
-    glUniform1f(mesh.shadowStrength, light.shadowStrength);
-    const float texel = light.shadowMapSize > 0 ? 1.0f / static_cast<float>(light.shadowMapSize) : 0.0f;
-    glUniform2f(mesh.shadowTexel, texel, texel);
-    glUniform1i(mesh.shadowSoft, light.shadows == LightShadows::Soft ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
+    ++cameraPass;
+    const unsigned fog = RenderSettings::Fog() ? Fog : 0u;
+    const unsigned shadowed = shadows ? (light.shadows == LightShadows::Soft ? Shadows | Soft : Shadows) : 0u;
 
     Gather(items, false);
+    const MeshProgram* bound = nullptr;
     for (const Batch& batch : batches) {
         const DrawItem& item = items[order[batch.first]];
         GlMesh* m = MeshOf(item.mesh);
         if (!m) continue;
+        const GLuint texture = TextureOf(item.surface.texture);
+        unsigned features = fog | (texture != white ? Textured : 0u);
+        if (item.surface.shader == ShaderKind::Lit) {
+            features |= Lit;
+            if (item.receiveShadows) features |= shadowed;
+            if (item.surface.glossiness > 0.0f) features |= Gloss;
+        }
+        MeshProgram* program = MeshProgramOf(features);
+        if (!program) continue;
+        if (program != bound) {
+            glUseProgram(program->id);
+            if (program->pass != cameraPass) SetPassUniforms(*program, camera, light);
+            bound = program;
+        }
         const bool blended = item.Blended();
         if (blended)
             glEnable(GL_BLEND);
@@ -722,19 +759,50 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        SetColor(mesh.color, item.surface.color);
-        glUniform4f(mesh.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
-        glUniform1i(mesh.lit, item.surface.shader == ShaderKind::Lit ? 1 : 0);
-        glUniform1i(mesh.shadows, shadows && item.receiveShadows ? 1 : 0);
-        glUniform1f(mesh.glossiness, item.surface.glossiness);
-        glUniform1f(mesh.fade, item.surface.fade);
-        glBindTexture(GL_TEXTURE_2D, TextureOf(item.surface.texture));
+        SetColor(program->color, item.surface.color);
+        glUniform4f(program->uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+        glUniform1f(program->glossiness, item.surface.glossiness);
+        glUniform1f(program->fade, item.surface.fade);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(m->vao);
         PointInstances(batch.first);
         DrawInstanced(*m, batch.count);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+MeshProgram* GlBackend::MeshProgramOf(unsigned features)
+{
+    MeshProgram& program = meshPrograms[features];
+    if (!program.tried) {
+        program.tried = true;
+        std::string error;
+        program.id = Link(glsl::MeshVertex, glsl::MeshFragment, error, MeshDefines(features));
+        if (program.id)
+            program.Locate();
+        else
+            Log::Error("Render: " + error);
+    }
+    return program.id ? &program : nullptr;
+}
+
+void GlBackend::SetPassUniforms(MeshProgram& program, const CameraView& camera, const LightView& light)
+{
+    program.pass = cameraPass;
+    const Matrix4x4 viewProj = camera.projection * camera.view;
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, Data(viewProj));
+    glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, Data(light.shadowMatrix));
+    glUniform3f(program.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+    const Vector3 dir = light.direction.Normalized();
+    glUniform3f(program.lightDir, dir.x, dir.y, dir.z);
+    SetRgb(program.lightColor, light.present ? light.color : Color::Black());
+    SetRgb(program.ambient, RenderSettings::AmbientLight());
+    glUniform2f(program.fog, RenderSettings::FogStartDistance(), RenderSettings::FogEndDistance());
+    SetRgb(program.fogColor, RenderSettings::FogColor());
+    glUniform1f(program.shadowStrength, light.shadowStrength);
+    const float texel = light.shadowMapSize > 0 ? 1.0f / static_cast<float>(light.shadowMapSize) : 0.0f;
+    glUniform2f(program.shadowTexel, texel, texel);
 }
 
 void GlBackend::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target)

@@ -4,6 +4,10 @@ namespace engine::glsl {
 
 const char* const Version = "#version 330 core\n";
 
+// The mesh shaders are built in variants by the features a draw uses (a software rasteriser pays
+// for every instruction of a fragment, branches on uniforms included): LIT, SHADOWS, SOFT, FOG,
+// GLOSS and TEXTURED are defined or not. Meshes are flat shaded, so the diffuse term and the
+// shadow-map position are worked out per vertex; highlights and fog stay per fragment.
 const char* const MeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -20,83 +24,125 @@ layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_viewProj;
 uniform mat4 u_shadowMatrix;
 uniform vec4 u_uvRect;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
+uniform vec4 u_color;
+uniform vec3 u_lightDir;
 out vec4 v_color;
-out vec4 v_shadowPos;
+#ifdef TEXTURED
+out vec2 v_uv;
+#endif
+#if defined(FOG) || defined(GLOSS)
+out vec3 v_worldPos;
+#endif
+#ifdef LIT
+out float v_diffuse;
+#endif
+#ifdef GLOSS
+out vec3 v_normal;
+#endif
+#ifdef SHADOWS
+out vec3 v_shadowPos;
+#endif
 void main()
 {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+    v_color = a_color * u_color;
+#ifdef TEXTURED
     v_uv = u_uvRect.xy + a_uv * u_uvRect.zw;
-    v_color = a_color;
-    v_shadowPos = u_shadowMatrix * world;
+#endif
+#if defined(FOG) || defined(GLOSS)
+    v_worldPos = world.xyz;
+#endif
+#ifdef LIT
+    vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
+    float facing = dot(n, -u_lightDir);
+    v_diffuse = max(facing, 0.0);
+#endif
+#ifdef GLOSS
+    v_normal = n;
+#endif
+#ifdef SHADOWS
+    // The light's projection is orthographic: no divide, so the position interpolates as is.
+    float bias = max(0.003 * (1.0 - facing), 0.0006);
+    v_shadowPos = (u_shadowMatrix * world).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, bias);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const MeshFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_shadowPos;
+#ifdef TEXTURED
+in vec2 v_uv;
+#endif
+#if defined(FOG) || defined(GLOSS)
+in vec3 v_worldPos;
+#endif
+#ifdef LIT
+in float v_diffuse;
+#endif
+#ifdef GLOSS
+in vec3 v_normal;
+#endif
+#ifdef SHADOWS
+in vec3 v_shadowPos;
+#endif
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
-uniform vec4 u_color;
-uniform int u_lit;
-uniform int u_shadows;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform float u_glossiness;
 uniform float u_fade;
 uniform vec3 u_cameraPos;
-uniform vec3 u_fog; // enabled, start, end
+uniform vec2 u_fog; // start, end
 uniform vec3 u_fogColor;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
-uniform int u_shadowSoft;
 
-// Soft: percentage-closer filtering over 2x2 taps, each a bilinear 2x2 compare. Hard: one tap.
-float LitFraction(vec3 n)
+#ifdef SHADOWS
+// Outside the map reads as lit (its border is the far plane). Soft: four bilinear compares a texel
+// out each way, covering the same 4x4 texels as a 3x3 grid of them. Hard: one bilinear compare.
+float LitFraction()
 {
-    vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = max(0.003 * (1.0 - dot(n, -u_lightDir)), 0.0006);
-    if (u_shadowSoft == 0) return texture(u_shadowMap, vec3(p.xy, p.z - bias));
-    // Four bilinear compares a texel out each way cover the same 4x4 texels as a 3x3 grid of them.
-    float z = p.z - bias;
+    vec3 p = v_shadowPos;
+#ifdef SOFT
     vec2 d = u_shadowTexel;
-    return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
-                   texture(u_shadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
-                   texture(u_shadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
-                   texture(u_shadowMap, vec3(p.xy + vec2(d.x, d.y), z)));
+    float lit = 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                        texture(u_shadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                        texture(u_shadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                        texture(u_shadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
+#else
+    float lit = texture(u_shadowMap, p);
+#endif
+    return p.z >= 1.0 ? 1.0 : lit;
 }
+#endif
 
 void main()
 {
-    vec4 base = texture(u_texture, v_uv) * v_color * u_color;
+    vec4 base = v_color;
+#ifdef TEXTURED
+    base *= texture(u_texture, v_uv);
+#endif
     vec3 rgb = base.rgb;
-    if (u_lit == 1) {
-        vec3 n = normalize(v_normal);
-        float diffuse = max(dot(n, -u_lightDir), 0.0);
-        if (u_shadows == 1 && diffuse > 0.0) diffuse *= mix(1.0, LitFraction(n), u_shadowStrength);
-        vec3 toCamera = normalize(u_cameraPos - v_worldPos);
-        vec3 halfway = normalize(toCamera - u_lightDir);
-        float highlight = 0.0;
-        if (u_glossiness > 0.0 && diffuse > 0.0)
-            highlight = pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, u_glossiness)) * u_glossiness * 0.6;
-        rgb = rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * highlight;
-    }
-    if (u_fog.x > 0.5) {
-        float distance = length(v_worldPos - u_cameraPos);
-        float clearAmount = clamp((u_fog.z - distance) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
-        rgb = mix(u_fogColor, rgb, clearAmount);
-    }
+#ifdef LIT
+    float diffuse = v_diffuse;
+#ifdef SHADOWS
+    diffuse *= mix(1.0, LitFraction(), u_shadowStrength);
+#endif
+    rgb *= u_ambient + u_lightColor * diffuse;
+#ifdef GLOSS
+    vec3 halfway = normalize(normalize(u_cameraPos - v_worldPos) - u_lightDir);
+    float highlight = pow(max(dot(normalize(v_normal), halfway), 0.0), mix(8.0, 96.0, u_glossiness));
+    rgb += u_lightColor * (highlight * u_glossiness * 0.6 * step(1e-6, diffuse));
+#endif
+#endif
+#ifdef FOG
+    float distance = length(v_worldPos - u_cameraPos);
+    float clearAmount = clamp((u_fog.y - distance) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
+    rgb = mix(u_fogColor, rgb, clearAmount);
+#endif
     o_color = vec4(rgb, base.a * u_fade);
 }
 )";

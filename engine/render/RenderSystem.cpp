@@ -240,15 +240,34 @@ void RenderSystem::BeginFrame()
 void RenderSystem::PreparePasses()
 {
     FillActiveCameras(activeCameras);
+    bool same = passes.size() == activeCameras.size();
     passes.resize(activeCameras.size());
     for (std::size_t i = 0; i < passes.size(); ++i) {
         CameraPass& pass = passes[i];
         pass.camera = activeCameras[i];
         pass.view = CameraView::Of(*pass.camera);
-        pass.frustum = Frustum(pass.view.projection * pass.view.view);
+        const Matrix4x4 viewProjection = pass.view.projection * pass.view.view;
+        const unsigned layers = pass.camera->CullingMask();
+        if (viewProjection.m != pass.viewProjection.m || layers != pass.layers) {
+            pass.viewProjection = viewProjection;
+            pass.layers = layers;
+            same = false;
+        }
+        pass.frustum = Frustum(viewProjection);
         pass.visible.clear();
     }
+    if (!same) ++viewsStamp;
 }
+
+namespace {
+
+bool SameBounds(const Bounds& a, const Bounds& b)
+{
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+
+} // namespace
 
 void RenderSystem::UpdateVisibility()
 {
@@ -258,11 +277,30 @@ void RenderSystem::UpdateVisibility()
         if (!passes.empty() && r->IsAlive() && r->IsActiveAndEnabled()) {
             const Bounds bounds = r->WorldBounds();
             const int layer = r->GetGameObject()->Layer();
-            for (CameraPass& pass : passes)
-                if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
-                    pass.visible.push_back(r);
-                    seen = true;
+            // Most renderers and views stand still: the answer of the last test holds then.
+            const bool known = passes.size() <= Renderer::RememberedPasses && r->testedViews == viewsStamp &&
+                               r->testedLayer == layer && SameBounds(r->testedBounds, bounds);
+            if (known) {
+                for (std::size_t i = 0; i < passes.size(); ++i)
+                    if ((r->inPasses >> i) & 1u) {
+                        passes[i].visible.push_back(r);
+                        seen = true;
+                    }
+            } else {
+                std::uint64_t in = 0;
+                for (std::size_t i = 0; i < passes.size(); ++i) {
+                    CameraPass& pass = passes[i];
+                    if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
+                        pass.visible.push_back(r);
+                        seen = true;
+                        if (i < Renderer::RememberedPasses) in |= std::uint64_t{1} << i;
+                    }
                 }
+                r->testedViews = viewsStamp;
+                r->testedLayer = layer;
+                r->testedBounds = bounds;
+                r->inPasses = in;
+            }
         }
         if (seen != r->visible) {
             r->visible = seen;

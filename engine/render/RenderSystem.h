@@ -93,6 +93,8 @@ private:
     struct CameraPass {
         Camera* camera = nullptr;
         CameraView view;
+        Matrix4x4 viewProjection;
+        unsigned layers = 0; // the camera's culling mask
         Frustum frustum;
         std::vector<Renderer*> visible;
     };
@@ -119,6 +121,8 @@ private:
     // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
     std::vector<Camera*> activeCameras;
     std::vector<CameraPass> passes;
+    /// Changes whenever a pass's view or layers do: what a renderer was tested against.
+    std::uint64_t viewsStamp = 1;
     std::vector<Ref<Renderer>> changedVisibility;
     std::vector<Ref<Component>> callbackTargets;
     std::vector<Ref<Component>> hooks;

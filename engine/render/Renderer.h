@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
@@ -36,6 +37,12 @@ private:
     static constexpr std::size_t NotRegistered = ~std::size_t{0};
     std::size_t registrySlot = NotRegistered; // place in the render system's list
     bool visible = false;
+    // The last visibility test, reused while the bounds, the layer and the views stay the same.
+    static constexpr std::size_t RememberedPasses = 64;
+    std::uint64_t testedViews = 0; // the render system's views stamp (never 0)
+    int testedLayer = 0;
+    Bounds testedBounds;
+    std::uint64_t inPasses = 0; // bit i: inside the view of pass i
     bool castShadows = true;
     bool receiveShadows = true;
 };
