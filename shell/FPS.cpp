@@ -1,5 +1,6 @@
 #include "shell/FPS.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/text/Format.h"

@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 
@@ -85,6 +88,32 @@ float ReadFloat(const Json& json, LoadContext& context)
     if (std::fabs(d) > FLT_MAX) context.Fail(DescribeJson(json) + " is out of range for float");
     return static_cast<float>(d);
 }
+
+GameObject* GameObjectOf(Object* object)
+{
+    if (auto* go = dynamic_cast<GameObject*>(object)) return go;
+    if (auto* component = dynamic_cast<Component*>(object)) return component->GetGameObject();
+    return nullptr;
+}
+
+void* FindComponent(Object* object, void* (*cast)(Object*))
+{
+    auto* go = dynamic_cast<GameObject*>(object);
+    if (!go) return nullptr;
+    for (const auto& component : go->Components())
+        if (void* found = cast(component.get()); found && component->IsAlive()) return found;
+    return nullptr;
+}
+
+bool IsNull(const Json& json) { return json.is_null(); }
+
+std::size_t ReadListSize(const Json& json, LoadContext& context)
+{
+    if (!json.is_array()) context.Fail("expected a list, got " + DescribeJson(json));
+    return json.size();
+}
+
+const Json& ListElement(const Json& json, std::size_t index) { return json[index]; }
 
 std::string ReadString(const Json& json, LoadContext& context)
 {

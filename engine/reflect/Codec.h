@@ -10,14 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/EventSlot.h"
-#include "engine/core/GameObject.h"
 #include "engine/reflect/LoadContext.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
+
+class GameObject;
 
 /// How one C++ type is described, read from and written to a Value, read from asset JSON and
 /// copied when an object is cloned. Specialised for lists, object references and asset
@@ -28,7 +27,13 @@ template <typename T> struct Codec;
 namespace reflect_detail {
 
 // Readers shared by the codecs; each fails through the context with a message naming what was
-// expected and what was found.
+// expected and what was found. They are compiled once, in Codec.cpp, so that the many files that
+// register types see only the declaration of the JSON type.
+bool IsNull(const Json& json);
+/// The length of a JSON list.
+std::size_t ReadListSize(const Json& json, LoadContext& context);
+/// Element `index` of a JSON list whose size was read.
+const Json& ListElement(const Json& json, std::size_t index);
 bool ReadBool(const Json& json, LoadContext& context);
 std::int64_t ReadInteger(const Json& json, LoadContext& context, std::int64_t min, std::int64_t max);
 std::uint64_t ReadUnsigned(const Json& json, LoadContext& context, std::uint64_t max);
@@ -54,21 +59,27 @@ Value ReadAnyValue(const Json& json, LoadContext& context);
 std::string ReadRefId(const Json& json, LoadContext& context);
 /// Copies the registered fields of a struct, mapping object references.
 void CopyStructFields(void* destination, const void* source, const TypeInfo* type, CloneContext& context);
+/// A game object itself, or a component's game object; none for anything else.
+GameObject* GameObjectOf(Object* object);
+/// The first living component of a game object that `cast` answers a pointer for, as `cast`
+/// answers it; none when there is none or `object` is no game object.
+void* FindComponent(Object* object, void* (*cast)(Object*));
 /// An object viewed as U: itself, a game object's component of type U, or a component's game object.
 template <typename U> U* ObjectAs(Object* object)
 {
     if (!object) return nullptr;
-    if (auto* exact = dynamic_cast<U*>(object)) return exact;
     if constexpr (std::is_same_v<U, GameObject>) {
-        if (auto* component = dynamic_cast<Component*>(object)) return component->GetGameObject();
-    } else if constexpr (std::is_base_of_v<Component, U>) {
-        if (auto* go = dynamic_cast<GameObject*>(object)) return go->GetComponent<U>();
+        return GameObjectOf(object);
+    } else {
+        if (auto* exact = dynamic_cast<U*>(object)) return exact;
+        if constexpr (std::is_base_of_v<Component, U>)
+            return static_cast<U*>(FindComponent(object, [](Object* c) -> void* { return dynamic_cast<U*>(c); }));
+        return nullptr;
     }
-    return nullptr;
 }
 template <typename U> U* ReadObjectRef(const Json& json, LoadContext& context)
 {
-    if (json.is_null()) return nullptr;
+    if (IsNull(json)) return nullptr;
     std::string id = ReadRefId(json, context);
     Object* target = nullptr;
     context.ResolveObject(id, TypeOf<U>(), target);
@@ -284,13 +295,13 @@ template <typename E> struct Codec<std::vector<E>> {
     }
     static void FromJson(std::vector<E>& out, const Json& json, LoadContext& context)
     {
-        if (!json.is_array()) context.Fail("expected a list, got " + DescribeJson(json));
+        std::size_t size = reflect_detail::ReadListSize(json, context);
         std::vector<E> items;
-        items.reserve(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
+        items.reserve(size);
+        for (std::size_t i = 0; i < size; ++i) {
             LoadContext::Scope scope(context, "[" + std::to_string(i) + "]");
             E item{};
-            Codec<E>::FromJson(item, json[i], context);
+            Codec<E>::FromJson(item, reflect_detail::ListElement(json, i), context);
             items.push_back(std::move(item));
         }
         out = std::move(items);
@@ -383,7 +394,7 @@ template <typename U> struct Codec<std::shared_ptr<U>> {
     }
     static void FromJson(std::shared_ptr<U>& out, const Json& json, LoadContext& context)
     {
-        if (json.is_null()) {
+        if (reflect_detail::IsNull(json)) {
             out = nullptr;
             return;
         }

@@ -25,6 +25,9 @@ namespace {
 
 // The shadow map's texels at render scale 1; smaller scales take fewer, in steps of 256.
 constexpr int FullShadowMapSize = 2048;
+// Below this render scale soft shadows take the hard shadows' one bilinear tap: the scene's
+// pixels are larger than the softening, and the lookup is a large share of a frame.
+constexpr float SoftShadowScale = 0.75f;
 // Casters this far behind the visible slice (towards the sun) still throw shadows into it.
 constexpr float ShadowCasterReach = 60.0f;
 
@@ -346,6 +349,7 @@ LightView RenderSystem::DrawShadows(const CameraPass& pass, float scale, DrawQue
 {
     LightView light = CurrentLight();
     if (light.shadows == LightShadows::None || !pass.camera) return light;
+    if (scale < SoftShadowScale) light.shadows = LightShadows::Hard;
     const int size = ShadowMapSize(scale);
     const Matrix4x4 matrix = FitShadow(pass.view, light.direction, size);
     const Frustum lightVolume(matrix);

@@ -1,5 +1,7 @@
 #include "engine/resources/AnyRef.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/Codec.h"
 #include "engine/render/AssetDescriptions.h"
 #include "engine/resources/Template.h"

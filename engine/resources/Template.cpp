@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -191,7 +193,7 @@ public:
 
     void ReadStructure()
     {
-        const Json& document = target.document;
+        const Json& document = *target.document;
         context.SetFile(target.name + ".json");
         if (!document.is_object()) context.Fail("expected an object at the top, got " + DescribeJson(document));
         if (target.scene) {
@@ -455,7 +457,7 @@ Template::Read(const std::string& name, Json document, bool scene,
     std::shared_ptr<Template> result(new Template());
     result->name = name;
     result->scene = scene;
-    result->document = std::move(document);
+    result->document = std::make_unique<const Json>(std::move(document));
     CheckContext context(*result);
     TemplateReader reader(*result, context);
     reader.ReadStructure();

@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -109,7 +107,7 @@ private:
 
     std::string name;
     bool scene = false;
-    Json document;
+    std::unique_ptr<const Json> document; // held apart, so this header needs no JSON library
     std::vector<TemplateObject> roots;
     std::unordered_map<std::string, TemplateRefTarget> refs;
     mutable Ref<GameObject> prototype;

@@ -80,7 +80,7 @@ template <typename T> struct Codec<TemplateRef<T>> {
     }
     static void FromJson(TemplateRef<T>& out, const Json& json, LoadContext& context)
     {
-        if (json.is_null()) {
+        if (reflect_detail::IsNull(json)) {
             out = {};
             return;
         }

@@ -1,5 +1,6 @@
 #include "framework/ui/TextConcat.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 

@@ -1,5 +1,6 @@
 #include "framework/ui/UITabButton.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "framework/ui/UITabGroup.h"
 

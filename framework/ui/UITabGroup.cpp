@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "framework/ui/UITab.h"
 #include "framework/ui/UITabButton.h"

@@ -1,5 +1,6 @@
 #include "game/vehicles/EnemyVehicle.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/Reflect.h"

@@ -156,6 +156,47 @@ TEST_F(RenderedTest, FacesTowardsTheSunAreBrighterAndTheBoxShadowsTheGround)
     EXPECT_GT(open.g, shadowed.g + 60) << "the ground right of the box lies in its shadow";
 }
 
+TEST_F(RenderedTest, GroundThatReceivesNoShadowsStaysLitAndFogAndGlossShowWhereSet)
+{
+    auto target = std::make_shared<RenderTexture>(128, 128);
+    Camera* cam = MakeScene(target);
+    cam->GetTransform()->SetPosition({0, 6, -6});
+    cam->GetTransform()->SetEulerAngles({45, 0, 0});
+    Light::Main()->GetTransform()->SetEulerAngles({60, 90, 0});
+    Light::Main()->SetShadowStrength(1.0f);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform()->SetPosition({0, -1, 0});
+    auto* floor = ground->AddComponent<MeshRenderer>();
+    floor->SetMesh(Mesh::Plane(40, 40));
+    floor->SetSharedMaterial(Material::Create(ShaderKind::Lit, Color(0.6f, 0.6f, 0.6f)));
+    floor->SetReceiveShadows(false);
+    std::vector<std::uint8_t> rgb;
+    auto at = [&](Vector3 world) {
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        return PixelAt(rgb, 128, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    Frames(1);
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    const Rgb behind = at({1.5f, -1, 0}), open = at({-1.5f, -1, 0});
+    ExpectColor(behind, open, 3, "no shadow on ground that does not receive them");
+    const Rgb matte = at({0, 1, 0});
+
+    floor->SharedMaterial()->SetFloat("_Glossiness", 1.0f);
+    GameObject::Find("Box")->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Glossiness", 1.0f);
+    Frames(1);
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    EXPECT_GE(at({0, 1, 0}).g, matte.g) << "a glossy top only gains light";
+
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color(0.0f, 1.0f, 0.0f));
+    RenderSettings::SetFogStartDistance(0.0f);
+    RenderSettings::SetFogEndDistance(1.0f);
+    Frames(1);
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    ExpectColor(at({0, 1, 0}), {0, 255, 0}, 3, "past the fog's end only the fog colour shows");
+    ExpectColor(at({-1.5f, -1, 0}), {0, 255, 0}, 3, "the ground is fogged too");
+}
+
 TEST_F(RenderedTest, AfterRenderHookGetsTheImageAndThePlainCopyReachesTheTarget)
 {
     auto target = std::make_shared<RenderTexture>(32, 32);
