@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BusiestLevel.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -47,27 +48,6 @@ struct GameFixture {
         std::filesystem::remove_all(dataDir);
     }
 
-    /// The level of the book whose pieces carry the most crossings.
-    static int BusiestLevel()
-    {
-        auto book = GameBook::Book();
-        auto pieces = MapResources::Instance();
-        if (!book || !pieces) return 0;
-        int best = 0;
-        std::size_t mostRoads = 0;
-        for (std::size_t i = 0; i < book->levels.size(); ++i) {
-            std::size_t roads = 0;
-            for (const auto& record : book->levels[i]->mapPieces)
-                if (const MapPiece* piece = pieces->GetPiece(record.mpID).Prototype())
-                    roads += piece->enemyRoads.size();
-            if (roads > mostRoads) {
-                mostRoads = roads;
-                best = static_cast<int>(i);
-            }
-        }
-        return best;
-    }
-
     engine::ScopedLogCapture quiet;
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Engine> engine;
@@ -77,7 +57,7 @@ struct GameFixture {
 void BM_BuildLevel(benchmark::State& state)
 {
     GameFixture game;
-    const int level = GameFixture::BusiestLevel();
+    const int level = BusiestLevel();
     for (auto _ : state) {
         game.controller->Play(level);
         game.engine->Tick(Frame);

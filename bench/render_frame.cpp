@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/BusiestLevel.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -160,26 +161,6 @@ void BM_Stress1080x1920(benchmark::State& state)
     RenderScale::SetFixed(1.0f);
     RenderSettings::Reset();
     RenderSystem::UseHeadless();
-}
-
-/// The level of the book whose pieces carry the most crossings.
-int BusiestLevel()
-{
-    auto book = GameBook::Book();
-    auto pieces = MapResources::Instance();
-    if (!book || !pieces) return 0;
-    int best = 0;
-    std::size_t mostRoads = 0;
-    for (std::size_t i = 0; i < book->levels.size(); ++i) {
-        std::size_t roads = 0;
-        for (const auto& record : book->levels[i]->mapPieces)
-            if (const MapPiece* piece = pieces->GetPiece(record.mpID).Prototype()) roads += piece->enemyRoads.size();
-        if (roads > mostRoads) {
-            mostRoads = roads;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
 }
 
 /// The argument is the render scale in percent.

@@ -33,6 +33,7 @@
 #include "game/world/ReskinHolder.h"
 #include "game/world/ReskinResources.h"
 #include "game/world/Road.h"
+#include "kit/base/ObjectExtensions.h"
 #include "kit/base/SuperLog.h"
 #include "kit/math/ArrayExtensions.h"
 #include "shell/config/GlobalConfig.h"
@@ -66,13 +67,6 @@ constexpr float RespawnGap = 0.25f;
 constexpr float ChainProbeStep = 0.25f;
 /// The play path starts this far before the first road's own start, so the convoy rolls in.
 constexpr float LeadIn = 5.0f;
-
-void DestroyChildren(engine::Transform* parent)
-{
-    if (!parent) return;
-    for (engine::Transform* child : std::vector<engine::Transform*>(parent->Children()))
-        engine::Object::Destroy(child->GetGameObject());
-}
 
 const engine::Color ProblemColor = engine::Color::Red();
 
@@ -116,12 +110,12 @@ void LevelRoot::SetupLevel(int lvli, std::shared_ptr<Level> lvl)
     level = std::move(lvl);
     PickRandomMapTheme();
 
-    DestroyChildren(mapPieceParent.Get());
+    ObjectExtensions::ClearChildren(mapPieceParent.Get());
     mapPieces = LevelPopulator::CreateMapPieces(level.get(), mapPieceParent.Get());
     for (const auto& piece : mapPieces)
         if (piece) piece->OnSpawnedInRoot(this);
 
-    DestroyChildren(extraMapPieceParent.Get());
+    ObjectExtensions::ClearChildren(extraMapPieceParent.Get());
     extraMapPieces =
         LevelPopulator::CreateExtraMapPieces(level.get(), mapPieces, extraMapPieceParent.Get(), startAndEndExtraMap);
     for (const auto& piece : extraMapPieces)
@@ -134,7 +128,7 @@ void LevelRoot::SetupLevel(int lvli, std::shared_ptr<Level> lvl)
     }
     combinedPlayPath = std::make_unique<CombinedPlayPath>(mapPieces);
 
-    DestroyChildren(decorParent.Get());
+    ObjectExtensions::ClearChildren(decorParent.Get());
 
     auto prefabs = PrefabResources::Instance();
     if (prefabs) {
@@ -218,8 +212,8 @@ void LevelRoot::SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColor
 
 void LevelRoot::SetupDynamics()
 {
-    DestroyChildren(carParent.Get());
-    DestroyChildren(enemyParent.Get());
+    ObjectExtensions::ClearChildren(carParent.Get());
+    ObjectExtensions::ClearChildren(enemyParent.Get());
     cars = LevelPopulator::CreateCars(level.get(), carParent.Get(), true);
     for (const auto& car : cars)
         if (car) car->OnSpawnedInRoot(this);
