@@ -55,7 +55,7 @@ public:
     // Rendering.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
-    virtual void OnRenderImage(RenderTexture* /*source*/, RenderTexture* /*destination*/) {}
+    // OnRenderImage: see below.
     // Application.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -70,12 +70,16 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RenderSystem;
     // The per-frame callbacks. These defaults do nothing and, once called, leave the component out
     // of that pass from then on; private so that no override can call them and be left out too.
-    enum : std::uint8_t { LacksFixedUpdate = 1, LacksUpdate = 2, LacksLateUpdate = 4 };
+    enum : std::uint8_t { LacksFixedUpdate = 1, LacksUpdate = 2, LacksLateUpdate = 4, LacksRenderImage = 8 };
     virtual void FixedUpdate() { lacks |= LacksFixedUpdate; }
     virtual void Update() { lacks |= LacksUpdate; }
     virtual void LateUpdate() { lacks |= LacksLateUpdate; }
+    // Takes the camera's image after it renders (the camera then draws into a spare image first);
+    // left out once known to be this default.
+    virtual void OnRenderImage(RenderTexture* /*source*/, RenderTexture* /*destination*/) { lacks |= LacksRenderImage; }
     void Attach(GameObject* owner);
     void RunAwake();
     void RunEnable();

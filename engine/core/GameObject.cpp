@@ -50,6 +50,13 @@ Component* GameObject::AddComponentObject(std::unique_ptr<Component> component)
     return raw;
 }
 
+void GameObject::SetLayer(int value)
+{
+    if (layer == value) return;
+    layer = value;
+    transform->TellWatchers(); // what a camera shows depends on the layer
+}
+
 void GameObject::SetActive(bool value)
 {
     if (activeSelf == value) return;

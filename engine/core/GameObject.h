@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,21 @@
 namespace engine {
 
 class Scene;
+
+/// `component` as a T, or none. Looking for a component asks every component of the object and
+/// most answers are no: the kinds already known not to be a T are skipped without the cast.
+template <typename T> T* ComponentAs(Component* component)
+{
+    constexpr std::size_t Remembered = 64;
+    thread_local std::array<const std::type_info*, Remembered> notT{};
+    thread_local std::size_t known = 0;
+    const std::type_info* kind = &typeid(*component);
+    for (std::size_t i = 0; i < known; ++i)
+        if (notT[i] == kind) return nullptr;
+    T* t = dynamic_cast<T*>(component);
+    if (!t && known < Remembered) notT[known++] = kind;
+    return t;
+}
 
 /// A node of a scene: a name, a layer, an active flag, a transform and components. Created with
 /// GameObject::Create and owned by the engine; destroyed with Object::Destroy.
@@ -27,7 +44,7 @@ public:
     Transform* GetTransform() const { return transform; }
     Scene* GetScene() const { return scene; }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value);
     const std::string& Tag() const { return tag; }
     void SetTag(const std::string& value) { tag = value; }
     bool CompareTag(const std::string& value) const { return tag == value; }
@@ -50,14 +67,14 @@ public:
     template <typename T> T* GetComponent() const
     {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) return t;
         return nullptr;
     }
     template <typename T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         return out;
     }
     /// Depth first, this object first; inactive objects only with `includeInactive`.

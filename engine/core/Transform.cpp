@@ -20,8 +20,21 @@ void Transform::MarkDirty()
     if (worldDirty && versionStale) return;
     worldDirty = true;
     versionStale = true;
+    TellWatchers();
     for (Transform* child : children) child->MarkDirty();
 }
+
+void Transform::TellWatchers() const
+{
+    for (Watcher* watcher : watchers) watcher->OnWatchedChange();
+}
+
+void Transform::AddWatcher(Watcher* watcher)
+{
+    if (std::find(watchers.begin(), watchers.end(), watcher) == watchers.end()) watchers.push_back(watcher);
+}
+
+void Transform::RemoveWatcher(Watcher* watcher) { std::erase(watchers, watcher); }
 
 std::uint64_t Transform::Version() const
 {
@@ -54,28 +67,47 @@ std::optional<Matrix4x4> Transform::RenderOffset() const
 const Matrix4x4& Transform::LocalToWorldMatrix() const
 {
     if (worldDirty) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-        localToWorld = parent ? parent->LocalToWorldMatrix() * local : local;
+        // Children of a moving object keep their own part: only the product is new.
+        if (localDirty) {
+            localMatrix = Matrix4x4::TRS(localPosition, localRotation, localScale);
+            localDirty = false;
+        }
+        localToWorld = parent ? parent->LocalToWorldMatrix() * localMatrix : localMatrix;
         worldDirty = false;
+        inverseStale = true;
     }
     return localToWorld;
+}
+
+// Parents of moving bodies are asked for it at every write-back of a child.
+const Matrix4x4& Transform::WorldToLocalMatrix() const
+{
+    const Matrix4x4& world = LocalToWorldMatrix();
+    if (inverseStale) {
+        worldToLocal = world.Inverse();
+        inverseStale = false;
+    }
+    return worldToLocal;
 }
 
 void Transform::SetLocalPosition(Vector3 value)
 {
     localPosition = value;
+    localDirty = true;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion value)
 {
     localRotation = value.Normalized();
+    localDirty = true;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 value)
 {
     localScale = value;
+    localDirty = true;
     MarkDirty();
 }
 
@@ -84,6 +116,7 @@ Vector3 Transform::Position() const { return parent ? LocalToWorldMatrix().GetPo
 void Transform::SetPosition(Vector3 value)
 {
     localPosition = parent ? parent->InverseTransformPoint(value) : value;
+    localDirty = true;
     MarkDirty();
 }
 
@@ -92,6 +125,7 @@ Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * lo
 void Transform::SetRotation(Quaternion value)
 {
     localRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * value : value).Normalized();
+    localDirty = true;
     MarkDirty();
 }
 

@@ -15,6 +15,18 @@ enum class Space { World, Self };
 /// Position, rotation and scale of a game object, and its place in the hierarchy.
 class Transform final : public Component {
 public:
+    /// Something that keeps what follows from the object's place (a renderer's world bounds). It is
+    /// told when the object or an ancestor moves, or the object's layer changes; after a move it
+    /// hears of the next one only once Version() was read again, so it reads the version when it
+    /// catches up (moves in between were already told).
+    class Watcher {
+    public:
+        virtual void OnWatchedChange() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     const char* TypeName() const override { return "Transform"; }
 
     Vector3 LocalPosition() const { return localPosition; }
@@ -42,7 +54,7 @@ public:
     void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
     const Matrix4x4& LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    const Matrix4x4& WorldToLocalMatrix() const;
 
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint3x4(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint3x4(world); }
@@ -90,10 +102,14 @@ public:
     /// ancestor's); none when it is drawn where it is.
     std::optional<Matrix4x4> RenderOffset() const;
 
+    void AddWatcher(Watcher* watcher);
+    void RemoveWatcher(Watcher* watcher);
+
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void TellWatchers() const;
     std::vector<Transform*>& SiblingList();
 
     Vector3 localPosition{};
@@ -101,8 +117,12 @@ private:
     Vector3 localScale{1, 1, 1};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    mutable Matrix4x4 localMatrix;
+    mutable bool localDirty = true;
     mutable Matrix4x4 localToWorld;
     mutable bool worldDirty = true;
+    mutable Matrix4x4 worldToLocal;
+    mutable bool inverseStale = true; // worldToLocal is older than localToWorld
     mutable std::uint64_t version = 0;
     mutable bool versionStale = true; // a new version is handed out on the next read
     struct RenderPose {
@@ -111,6 +131,7 @@ private:
         std::uint64_t version; // the transform's Version() it was set for
     };
     std::optional<RenderPose> renderPose;
+    std::vector<Watcher*> watchers;
 };
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/render/Frustum.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Frustum::Frustum(const Matrix4x4& m)
@@ -19,16 +22,47 @@ Frustum::Frustum(const Matrix4x4& m)
     planes = {make(r3, r0, 1), make(r3, r0, -1), make(r3, r1, 1), make(r3, r1, -1), make(r3, r2, 1), make(r3, r2, -1)};
 }
 
+namespace {
+
+/// The distance to the plane of the box's corner furthest along its normal.
+template <typename Plane> float Reach(const Plane& p, const Bounds& b)
+{
+    const Vector3 far(b.center.x + (p.normal.x >= 0 ? b.extents.x : -b.extents.x),
+                      b.center.y + (p.normal.y >= 0 ? b.extents.y : -b.extents.y),
+                      b.center.z + (p.normal.z >= 0 ? b.extents.z : -b.extents.z));
+    return Vector3::Dot(p.normal, far) + p.distance;
+}
+
+} // namespace
+
 bool Frustum::Intersects(const Bounds& b) const
 {
-    for (const Plane& p : planes) {
-        // The corner of the box furthest along the plane's normal.
-        const Vector3 far(b.center.x + (p.normal.x >= 0 ? b.extents.x : -b.extents.x),
-                          b.center.y + (p.normal.y >= 0 ? b.extents.y : -b.extents.y),
-                          b.center.z + (p.normal.z >= 0 ? b.extents.z : -b.extents.z));
-        if (Vector3::Dot(p.normal, far) + p.distance < 0.0f) return false;
-    }
+    for (const Plane& p : planes)
+        if (Reach(p, b) < 0.0f) return false;
     return true;
+}
+
+Frustum::Margin Frustum::Measure(const Bounds& b) const
+{
+    Margin margin{1e30f, -1};
+    for (int i = 0; i < 6; ++i) {
+        const float reach = Reach(planes[static_cast<std::size_t>(i)], b);
+        if (reach < 0.0f) return {reach, i};
+        margin.depth = std::min(margin.depth, reach);
+    }
+    return margin;
+}
+
+void Frustum::MovedFrom(const Frustum& earlier, Vector3 origin, std::array<float, 6>& turn,
+                        std::array<float, 6>& shift) const
+{
+    for (std::size_t i = 0; i < 6; ++i) {
+        const Plane& now = planes[i];
+        const Plane& then = earlier.planes[i];
+        turn[i] = (now.normal - then.normal).Magnitude();
+        shift[i] = std::fabs((Vector3::Dot(now.normal, origin) + now.distance) -
+                             (Vector3::Dot(then.normal, origin) + then.distance));
+    }
 }
 
 } // namespace engine

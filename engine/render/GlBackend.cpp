@@ -195,6 +195,15 @@ enum MeshFeature : unsigned {
     MeshVariants = 64,
 };
 
+/// Whether a combination of features is one the mesh draws can ask for.
+bool Meaningful(unsigned features)
+{
+    const auto needs = [features](unsigned feature, unsigned base) {
+        return !(features & feature) || (features & base);
+    };
+    return needs(Shadows, Lit) && needs(Soft, Shadows) && needs(Gloss, Lit);
+}
+
 std::string MeshDefines(unsigned features)
 {
     std::string defines;
@@ -311,6 +320,10 @@ private:
     GLuint TextureOf(const TexturePtr& texture);
     /// The mesh program of these features, linked on first use; none when it does not link.
     MeshProgram* MeshProgramOf(unsigned features);
+    /// Links every mesh variant, so that a variant a scene first needs mid-game does not cost that
+    /// frame the link (about 8 ms each on a software driver; the driver's cache makes later starts
+    /// cheaper).
+    void LinkMeshPrograms();
     /// Sets the camera pass's shared uniforms on a program that does not hold them yet.
     void SetPassUniforms(MeshProgram& program, const CameraView& camera, const LightView& light);
     GlMesh* MeshOf(const MeshPtr& mesh);
@@ -427,8 +440,15 @@ bool GlBackend::Init(std::string& error)
     glUniform1i(stretch.texture, 0);
     glUseProgram(overlay.id);
     glUniform1i(overlay.texture, 0);
+    LinkMeshPrograms();
     glUseProgram(0);
     return true;
+}
+
+void GlBackend::LinkMeshPrograms()
+{
+    for (unsigned features = 0; features < MeshVariants; ++features)
+        if (Meaningful(features)) MeshProgramOf(features);
 }
 
 GlBackend::~GlBackend()
@@ -461,7 +481,11 @@ GlTarget& GlBackend::TargetOf(const RenderTexture& texture)
     target->context = alive;
     glGenTextures(1, &target->color);
     glBindTexture(GL_TEXTURE_2D, target->color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Stored as BGRA, the window's own order: copying to the screen is then a plain copy, where an
+    // RGBA image goes through a per-pixel conversion on software drivers (tens of milliseconds at
+    // 1080x1920).
+    // The unsized internal format lets the driver take the order of the data.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.Width(), texture.Height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

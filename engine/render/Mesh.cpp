@@ -20,10 +20,17 @@ const Bounds& Mesh::LocalBounds() const
     return bounds;
 }
 
+namespace {
+std::uint64_t heldEdits = 0;
+} // namespace
+
+std::uint64_t Mesh::HeldEdits() { return heldEdits; }
+
 void Mesh::MarkChanged()
 {
     ++version;
     boundsDirty = true;
+    if (held) ++heldEdits;
 }
 
 void Mesh::Clear()

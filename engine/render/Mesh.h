@@ -35,6 +35,13 @@ public:
     void MarkChanged();
     void Clear();
 
+    /// A mesh renderer holds this mesh: its edits from now on count in HeldEdits().
+    void MarkHeld() { held = true; }
+    /// Counts edits of meshes that mesh renderers hold (renderers with meshes of their own, like
+    /// text and particles, are looked at every frame anyway): a change means every mesh
+    /// renderer's bounds must be looked at again.
+    static std::uint64_t HeldEdits();
+
     /// Shapes centred on the origin. Box: full size; cylinder and cone: along Y, `height` tall;
     /// plane: on XZ facing up; quad: on XY facing -Z (towards a camera looking down +Z).
     static MeshPtr Box(Vector3 size = {1, 1, 1});
@@ -77,6 +84,7 @@ public:
 private:
     mutable Bounds bounds;
     mutable bool boundsDirty = true;
+    bool held = false;
     std::uint64_t version = 1;
 };
 

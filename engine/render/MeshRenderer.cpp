@@ -4,6 +4,13 @@
 
 namespace engine {
 
+void MeshRenderer::SetMesh(MeshPtr value)
+{
+    mesh = std::move(value);
+    if (mesh) mesh->MarkHeld();
+    Retest();
+}
+
 Bounds MeshRenderer::WorldBounds() const
 {
     const Transform* t = GetTransform();

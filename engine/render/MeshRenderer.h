@@ -12,7 +12,7 @@ public:
     const char* TypeName() const override { return "MeshRenderer"; }
 
     const MeshPtr& GetMesh() const { return mesh; }
-    void SetMesh(MeshPtr value) { mesh = std::move(value); }
+    void SetMesh(MeshPtr value);
     const MaterialPtr& SharedMaterial() const { return material; }
     void SetSharedMaterial(MaterialPtr value) { material = std::move(value); }
 
@@ -26,6 +26,7 @@ public:
 
     /// The mesh's box in world space (the object's position when it has no mesh).
     Bounds WorldBounds() const override;
+    bool BoundsFollowObject() const override { return true; }
     void CollectDraws(const Camera& camera, DrawQueue& out) override;
 
 private:

@@ -39,7 +39,8 @@ AutoRenderScale::AutoRenderScale(double budgetSeconds, float start)
 bool AutoRenderScale::AddFrame(double seconds)
 {
     sum += seconds;
-    if (++frames < WindowFrames) return false;
+    // Slow frames are judged by the second too, not only after WindowFrames of them.
+    if (++frames < WindowFrames && sum < WindowSeconds) return false;
     const double mean = sum / frames;
     lastMean = mean;
     sum = 0.0;

@@ -5,7 +5,8 @@
 namespace engine {
 
 /// Keeps the frame inside its budget by changing the render scale: the mean work time of each
-/// second of frames is compared with the budget. Too slow: one step down (two when far over).
+/// second of frames (WindowFrames of them, or fewer when their work adds up to a second) is
+/// compared with the budget. Too slow: one step down (two when far over).
 /// Room to spare even at the next step up, counting the cost as growing with the pixels: one step
 /// up, but only after three such seconds in a row. A change is followed by a second that is not
 /// judged (the new size settles), so the picture changes rarely and never pumps back and forth.
@@ -14,6 +15,7 @@ public:
     static constexpr float Lowest = 0.5f;
     static constexpr float Step = 0.125f;
     static constexpr int WindowFrames = 60;
+    static constexpr double WindowSeconds = 1.0;
 
     explicit AutoRenderScale(double budgetSeconds, float start = 1.0f);
     float Scale() const { return scale; }

@@ -15,6 +15,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -92,14 +93,6 @@ Output& Out()
 
 [[maybe_unused]] const bool registered = SystemRegistry::Register<RenderSystem>();
 
-/// Components on a camera's object that may take its image after it renders. The engine's own
-/// kinds never do, so a camera with only those draws straight into its target.
-bool MayTakeImage(const Component* c)
-{
-    return !dynamic_cast<const Transform*>(c) && !dynamic_cast<const Camera*>(c) && !dynamic_cast<const Light*>(c) &&
-           !dynamic_cast<const Renderer*>(c);
-}
-
 template <typename T> void AddOnce(std::vector<T*>& list, T* item)
 {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -165,19 +158,42 @@ Window* RenderSystem::OpenWindow() { return Out().window.get(); }
 // joining and leaving cost nothing, and the gaps close once before the next pass (order is kept).
 void RenderSystem::AddRenderer(Renderer* renderer)
 {
-    if (renderer->registrySlot != Renderer::NotRegistered) return;
-    renderer->registrySlot = renderers.size();
-    renderers.push_back(renderer);
+    if (renderer->registrySlot == Renderer::NotRegistered) {
+        renderer->registrySlot = renderers.size();
+        renderer->registeredIn = this;
+        renderers.push_back(renderer);
+        renderer->GetTransform()->AddWatcher(renderer);
+        if (!renderer->BoundsFollowObject()) polled.push_back(renderer);
+    }
+    Retest(renderer);
 }
 void RenderSystem::RemoveRenderer(Renderer* renderer)
 {
     if (renderer->registrySlot != Renderer::NotRegistered) {
         renderers[renderer->registrySlot] = nullptr;
         renderer->registrySlot = Renderer::NotRegistered;
+        renderer->registeredIn = nullptr;
         ++rendererHoles;
+        renderer->GetTransform()->RemoveWatcher(renderer);
+        if (!renderer->BoundsFollowObject()) std::erase(polled, renderer);
+        if (renderer->queued) retest[renderer->retestSlot] = nullptr; // a level may go in one frame
+        renderer->queued = false;
     }
     // Destroyed now by a visibility callback or a hook: this frame's passes must not draw it.
     for (CameraPass& pass : passes) std::erase(pass.visible, renderer);
+}
+void RenderSystem::Retest(Renderer* renderer)
+{
+    if (renderer->queued || renderer->registrySlot == Renderer::NotRegistered) return;
+    renderer->queued = true;
+    renderer->retestSlot = retest.size();
+    retest.push_back(renderer);
+}
+void RenderSystem::ForgetRetests()
+{
+    for (Renderer* r : retest)
+        if (r) r->queued = false;
+    retest.clear();
 }
 const std::vector<Renderer*>& RenderSystem::Renderers()
 {
@@ -272,44 +288,143 @@ bool SameBounds(const Bounds& a, const Bounds& b)
 
 } // namespace
 
-void RenderSystem::UpdateVisibility()
+bool RenderSystem::TestRenderer(Renderer& r, bool collect)
 {
-    changedVisibility.clear();
-    for (Renderer* r : Renderers()) {
-        bool seen = false;
-        if (!passes.empty() && r->IsAlive() && r->IsActiveAndEnabled()) {
-            const Bounds bounds = r->WorldBounds();
-            const int layer = r->GetGameObject()->Layer();
-            // Most renderers and views stand still: the answer of the last test holds then.
-            const bool known = passes.size() <= Renderer::RememberedPasses && r->testedViews == viewsStamp &&
-                               r->testedLayer == layer && SameBounds(r->testedBounds, bounds);
-            if (known) {
-                for (std::size_t i = 0; i < passes.size(); ++i)
-                    if ((r->inPasses >> i) & 1u) {
-                        passes[i].visible.push_back(r);
-                        seen = true;
-                    }
-            } else {
-                std::uint64_t in = 0;
-                for (std::size_t i = 0; i < passes.size(); ++i) {
-                    CameraPass& pass = passes[i];
-                    if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
-                        pass.visible.push_back(r);
-                        seen = true;
-                        if (i < Renderer::RememberedPasses) in |= std::uint64_t{1} << i;
-                    }
-                }
-                r->testedViews = viewsStamp;
-                r->testedLayer = layer;
-                r->testedBounds = bounds;
-                r->inPasses = in;
-            }
+    // Reading the version has the transform tell of its next move.
+    r.GetTransform()->Version();
+    bool seen = false;
+    if (!passes.empty() && r.IsAlive() && r.IsActiveAndEnabled()) {
+        const Bounds bounds = r.WorldBounds();
+        const int layer = r.GetGameObject()->Layer();
+        // Equal inputs give the same answer (a moved renderer often keeps its bounds), and so does a
+        // view that moved too little to carry a plane across the box.
+        const bool sameBox = r.testedLayer == layer && SameBounds(r.testedBounds, bounds);
+        bool known = sameBox && passes.size() <= Renderer::RememberedPasses && r.testedViews == viewsStamp;
+        if (!known && sameBox && passes.size() == 1 && MarginHolds(r, bounds)) {
+            r.testedViews = viewsStamp;
+            r.inPasses = r.marginPlane < 0 ? 1u : 0u;
+            known = true;
         }
-        if (seen != r->visible) {
-            r->visible = seen;
-            changedVisibility.emplace_back(r);
+        if (known) {
+            seen = r.inPasses != 0;
+            if (collect)
+                for (std::size_t i = 0; i < passes.size(); ++i)
+                    if ((r.inPasses >> i) & 1u) passes[i].visible.push_back(&r);
+        } else if (passes.size() == 1 && !pastViews.empty() && pastViews.back().stamp == viewsStamp) {
+            // The lone camera: the test keeps its margin for the views to come.
+            CameraPass& pass = passes.front();
+            const Frustum::Margin margin = pass.frustum.Measure(bounds);
+            const bool drawn = pass.camera->DrawsLayer(layer);
+            seen = drawn && margin.plane < 0;
+            if (seen && collect) pass.visible.push_back(&r);
+            r.testedViews = viewsStamp;
+            r.testedLayer = layer;
+            r.testedBounds = bounds;
+            r.inPasses = seen ? 1u : 0u;
+            r.marginViews = drawn ? viewsStamp : 0;
+            r.marginDepth = margin.depth;
+            r.marginPlane = margin.plane;
+        } else {
+            std::uint64_t in = 0;
+            for (std::size_t i = 0; i < passes.size(); ++i) {
+                CameraPass& pass = passes[i];
+                if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
+                    if (collect) pass.visible.push_back(&r);
+                    seen = true;
+                    if (i < Renderer::RememberedPasses) in |= std::uint64_t{1} << i;
+                }
+            }
+            r.testedViews = viewsStamp;
+            r.testedLayer = layer;
+            r.testedBounds = bounds;
+            r.inPasses = in;
         }
     }
+    if (seen != r.visible) {
+        r.visible = seen;
+        changed.push_back(&r);
+    }
+    return seen;
+}
+
+// Renderers tested longer ago than this many view changes are tested again.
+constexpr std::size_t MaxPastViews = 64;
+
+// Float rounding in the plane tests, with room to spare: positions in a level reach some
+// hundreds of units.
+float RoundingRoom(const Bounds& bounds, Vector3 eye)
+{
+    return 1e-3f + 1e-5f * (bounds.center.Magnitude() + bounds.extents.Magnitude() + eye.Magnitude());
+}
+
+bool RenderSystem::MarginHolds(const Renderer& r, const Bounds& bounds)
+{
+    if (pastViews.empty() || r.marginViews < pastViews.front().stamp || r.marginViews > pastViews.back().stamp)
+        return false;
+    PastView& then = pastViews[r.marginViews - pastViews.front().stamp];
+    const PastView& now = pastViews.back();
+    if (then.layers != now.layers) return false;
+    if (then.comparedWith != now.stamp) {
+        now.frustum.MovedFrom(then.frustum, then.eye, then.turn, then.shift);
+        then.comparedWith = now.stamp;
+    }
+    const float room = RoundingRoom(bounds, then.eye);
+    const float radius = (bounds.center - then.eye).Magnitude() + bounds.extents.Magnitude();
+    const auto moved = [&](int plane) {
+        const auto i = static_cast<std::size_t>(plane);
+        return then.turn[i] * radius + then.shift[i] + room;
+    };
+    if (r.marginPlane >= 0) return moved(r.marginPlane) < -r.marginDepth; // still wholly outside that plane
+    for (int i = 0; i < 6; ++i)
+        if (moved(i) >= r.marginDepth) return false;
+    return true; // still inside every plane
+}
+
+// A renderer's answer changes only when its bounds, layer or activity do (it is told, or looked at
+// every frame) or when a view does (then everything is looked at). Callbacks keep the order of the
+// full walk: the renderers looked at go in their registry order.
+void RenderSystem::UpdateVisibility()
+{
+    changed.clear();
+    const std::vector<Renderer*>& all = Renderers();
+    if (walkedViews != viewsStamp) {
+        // Views are kept in stamp order without gaps while one camera draws.
+        if (passes.size() != 1 || (!pastViews.empty() && pastViews.back().stamp + 1 != viewsStamp)) pastViews.clear();
+        if (pastViews.size() >= MaxPastViews) pastViews.erase(pastViews.begin());
+        if (passes.size() == 1)
+            pastViews.push_back(
+                {viewsStamp, passes.front().frustum, passes.front().view.position, passes.front().layers, 0, {}, {}});
+    }
+    if (passes.empty() && walkedViews == viewsStamp) {
+        // No camera since the last pass, which found everything invisible: nothing can be seen.
+        ForgetRetests();
+        return;
+    }
+    const bool everything =
+        walkedViews != viewsStamp || walkedMeshEdits != Mesh::HeldEdits() || passes.size() > Renderer::RememberedPasses;
+    if (everything) {
+        ForgetRetests();
+        for (Renderer* r : all) TestRenderer(*r, true);
+        walkedViews = viewsStamp;
+        walkedMeshEdits = Mesh::HeldEdits();
+    } else {
+        for (Renderer* r : polled) Retest(r);
+        for (Renderer* r : retest) {
+            if (!r) continue;
+            r->queued = false;
+            TestRenderer(*r, false);
+        }
+        retest.clear();
+        // Drawing needs every pass's list; headless only the answers.
+        if (Backend().HasGraphics())
+            for (Renderer* r : all)
+                if (r->visible && r->IsAlive())
+                    for (std::size_t i = 0; i < passes.size(); ++i)
+                        if ((r->inPasses >> i) & 1u) passes[i].visible.push_back(r);
+        std::sort(changed.begin(), changed.end(),
+                  [](const Renderer* a, const Renderer* b) { return a->registrySlot < b->registrySlot; });
+    }
+    changedVisibility.assign(changed.begin(), changed.end());
     // Callbacks last: they may create, move or destroy renderers.
     for (const Ref<Renderer>& ref : changedVisibility) {
         Renderer* r = ref.Get();
@@ -386,9 +501,11 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
 
     RenderBackend& backend = Backend();
     RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : screen;
+    // A component is a hook until its OnRenderImage turns out to be the default: a camera whose
+    // components take no image draws straight into its target from its second frame on.
     hooks.clear();
     for (const auto& c : camera.GetGameObject()->Components())
-        if (c->IsAlive() && c->Enabled() && MayTakeImage(c.get())) hooks.emplace_back(c.get());
+        if (c->IsAlive() && c->Enabled() && !(c->lacks & Component::LacksRenderImage)) hooks.emplace_back(c.get());
     if (hooks.empty()) {
         backend.DrawCamera(pass.view, target, queue, light);
         return;
@@ -442,7 +559,9 @@ bool RenderSystem::RenderCamera(Camera& camera)
             pass.visible.push_back(r);
     DrawQueue queue;
     const LightView light = DrawShadows(pass, 1.0f, queue);
-    DrawPass(pass, light, nullptr, queue);
+    RenderTexture* screen = camera.TargetTexture() ? nullptr : SceneTarget(1.0f);
+    DrawPass(pass, light, screen, queue);
+    if (screen) Backend().Blit(*screen, nullptr);
     return true;
 }
 
@@ -475,7 +594,6 @@ RenderTexture* RenderSystem::SceneTarget(float scale)
 {
     const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Width()) * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Height()) * scale)));
-    if (width >= Screen::Width() && height >= Screen::Height()) return nullptr;
     if (!sceneTarget || sceneTarget->Width() != width || sceneTarget->Height() != height)
         sceneTarget = std::make_shared<RenderTexture>(width, height, 24);
     return sceneTarget.get();
@@ -494,6 +612,8 @@ void RenderSystem::Render()
     const auto onScreen = [](const CameraPass& pass) { return pass.camera && !pass.camera->TargetTexture(); };
     const bool screenShown = std::any_of(passes.begin(), passes.end(), onScreen);
     const float scale = RenderScale::Current();
+    // The window has no depth buffer (on software drivers a pass over it costs about three times as
+    // much with one), so the scene always draws into a target of its own, at full size too.
     RenderTexture* screen = screenShown ? SceneTarget(scale) : nullptr;
     // Nothing drawn to the screen would leave last frame's leftovers (or garbage) showing.
     if (!screenShown) backend.Clear(nullptr, Color::Black());
@@ -502,7 +622,7 @@ void RenderSystem::Render()
     if (!passes.empty()) {
         // One shadow map a frame, fitted to the main view: the first camera on the screen.
         const auto main = std::find_if(passes.begin(), passes.end(), onScreen);
-        light = DrawShadows(main != passes.end() ? *main : passes.front(), screen ? scale : 1.0f, casters);
+        light = DrawShadows(main != passes.end() ? *main : passes.front(), screenShown ? scale : 1.0f, casters);
     }
     for (std::size_t i = 0; i < passes.size(); ++i)
         if (passes[i].camera && passes[i].camera->IsAlive()) // an earlier camera's hook may destroy it
@@ -517,7 +637,7 @@ void RenderSystem::Render()
     const auto report = [&] {
         lastFrame.drawCalls = backend.Stats().drawCalls;
         lastFrame.triangles = backend.Stats().triangles;
-        lastFrame.renderScale = screen ? scale : 1.0f;
+        lastFrame.renderScale = screenShown ? scale : 1.0f;
         lastFrame.workSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
     };
     if (automatic) {

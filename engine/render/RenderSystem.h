@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -66,6 +67,8 @@ public:
 
     void AddRenderer(Renderer* renderer);
     void RemoveRenderer(Renderer* renderer);
+    /// The next pass looks at this renderer again: its bounds, layer or activity may have changed.
+    void Retest(Renderer* renderer);
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
     void AddLight(Light* light);
@@ -102,6 +105,12 @@ private:
     void FillActiveCameras(std::vector<Camera*>& out) const;
     void PreparePasses();
     void UpdateVisibility();
+    /// Whether `renderer` is seen now, its visibility updated; with `collect` it joins the lists of
+    /// the passes that see it.
+    bool TestRenderer(Renderer& renderer, bool collect);
+    /// With one camera: whether the answer of the renderer's last full test still holds for the
+    /// current view (its bounds and layer unchanged).
+    bool MarginHolds(const Renderer& renderer, const Bounds& bounds);
     LightView CurrentLight() const;
     /// Draws the shadow map fitted to `pass` (at `scale` of the full map size) when the light casts
     /// shadows, and answers the light with the map.
@@ -111,11 +120,17 @@ private:
     RenderTexture* SceneTarget(float scale);
     void WriteScreenshots();
 
+    /// Empties the list of renderers to look at again (a pass that looks at everything, or none).
+    void ForgetRetests();
     /// The registered renderers in the order they came, gaps closed.
     const std::vector<Renderer*>& Renderers();
 
     std::vector<Renderer*> renderers; // a removed one leaves a gap until the next pass
     std::size_t rendererHoles = 0;
+    // Looked at again by the next pass: renderers that reported a change, and every frame the
+    // ones whose bounds follow more than their object.
+    std::vector<Renderer*> retest;
+    std::vector<Renderer*> polled;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
@@ -123,12 +138,29 @@ private:
     std::vector<CameraPass> passes;
     /// Changes whenever a pass's view or layers do: what a renderer was tested against.
     std::uint64_t viewsStamp = 1;
+    /// The views stamp and held mesh edits every renderer was last looked at with.
+    std::uint64_t walkedViews = 0;
+    std::uint64_t walkedMeshEdits = 0;
+    /// The recent views of a lone camera, one per views stamp in order, and how far each one's
+    /// planes are from the current view (worked out when first asked in a frame).
+    struct PastView {
+        std::uint64_t stamp = 0;
+        Frustum frustum;
+        Vector3 eye;
+        unsigned layers = 0;
+        std::uint64_t comparedWith = 0;
+        std::array<float, 6> turn{};
+        std::array<float, 6> shift{};
+    };
+    std::vector<PastView> pastViews;
+    std::vector<Renderer*> changed; // this pass's changes, in registry order
     std::vector<Ref<Renderer>> changedVisibility;
     std::vector<Ref<Component>> callbackTargets;
     std::vector<Ref<Component>> hooks;
     DrawQueue items;
     DrawQueue casters;
-    /// Where the cameras that show on the screen draw while the render scale is below 1.
+    /// Where the cameras that show on the screen draw, at the render scale (the window itself has
+    /// no depth buffer).
     RenderTexturePtr sceneTarget;
     std::chrono::steady_clock::time_point frameStart;
     FrameReport lastFrame;

@@ -10,9 +10,16 @@ void Renderer::OnEnable()
     if (RenderSystem* system = RenderSystem::Current()) system->AddRenderer(this);
 }
 
+void Renderer::OnDisable() { Retest(); }
+
 void Renderer::OnDestroy()
 {
-    if (RenderSystem* system = RenderSystem::Existing()) system->RemoveRenderer(this);
+    if (registeredIn) registeredIn->RemoveRenderer(this);
+}
+
+void Renderer::Retest()
+{
+    if (registeredIn) registeredIn->Retest(this);
 }
 
 } // namespace engine

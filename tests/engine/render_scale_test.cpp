@@ -14,11 +14,17 @@ namespace {
 
 constexpr double Budget = 1.0 / 60.0;
 
-/// Feeds `seconds` of frames taking `frame` each; answers how often the scale changed.
+/// Feeds `judgedSeconds` windows of frames taking `frame` each; answers how often the scale changed.
 int Feed(AutoRenderScale& scale, double frame, int judgedSeconds)
 {
+    int perWindow = 0;
+    double work = 0.0;
+    while (perWindow < AutoRenderScale::WindowFrames && work < AutoRenderScale::WindowSeconds) {
+        work += frame;
+        ++perWindow;
+    }
     int changes = 0;
-    for (int i = 0; i < judgedSeconds * AutoRenderScale::WindowFrames; ++i) changes += scale.AddFrame(frame) ? 1 : 0;
+    for (int i = 0; i < judgedSeconds * perWindow; ++i) changes += scale.AddFrame(frame) ? 1 : 0;
     return changes;
 }
 
@@ -58,6 +64,12 @@ TEST(AutoRenderScaleTest, WaitsASecondAfterAChangeAndStepsUpOnlyAfterThreeRoomyS
     EXPECT_EQ(Feed(scale, 0.008, 2), 0);
     EXPECT_EQ(Feed(scale, 0.008, 1), 1);
     EXPECT_FLOAT_EQ(scale.Scale(), 0.875f);
+
+    // Frames far slower than the rate are judged after a second of them, not after 60 frames.
+    AutoRenderScale slow(Budget, 1.0f);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(slow.AddFrame(0.125));
+    EXPECT_TRUE(slow.AddFrame(0.125)) << "eight frames of 125 ms make a second";
+    EXPECT_FLOAT_EQ(slow.Scale(), 0.75f);
 
     // Frames that would only just fit at the next step keep the scale where it is.
     AutoRenderScale tight(Budget, 0.75f);
