@@ -188,6 +188,26 @@ TEST_F(TrainForecast, SirensHoldTheCarBackUntilTheTrainHasPassed)
     EXPECT_TRUE(Safe(3.5));
 }
 
+TEST_F(TrainForecast, ATrainComingOntoTheRailsIsJudgedAtItsTrueSpeed)
+{
+    // After its sirens, the train shows with its front at the start of the rails and its middle
+    // still 5 units short of them, at 22 units a second: it reaches the crossing about 0.85 s later
+    // and has passed it by 1.35 s. Sent from 0.1 s after it shows to 1.1 s, the car would be under it.
+    constexpr float TrainSpeed = 22.0f;
+    constexpr double Frame = 1.0 / 60.0;
+    Sirens(true);
+    Safe(-2.0);
+    train->GetGameObject()->SetActive(true);
+    for (int frame = 0; frame * Frame <= 1.1; ++frame) {
+        const double t = frame * Frame;
+        train->GetTransform()->SetPosition({-24.0f + TrainSpeed * static_cast<float>(t), 0.0f, LaneZ});
+        const bool safe = Safe(t);
+        if (t >= 0.1) {
+            EXPECT_FALSE(safe) << "sent " << t << " s after the train showed";
+        }
+    }
+}
+
 TEST_F(TrainForecast, SirensAlreadySoundingWhenFirstSeenMeanATrainAtOnce)
 {
     Sirens(true);

@@ -35,6 +35,14 @@ Car* FrontWaitingCar(const LevelRoot& root)
 
 PlayerInput::Kind SendInput() { return TapControl() ? PlayerInput::Kind::Tap : PlayerInput::Kind::Hold; }
 
+/// A tap counts once the convoy has rolled up to the first stop; from then on it also sends a car
+/// still rolling up to its line.
+bool TapCounts(const LevelRoot& root)
+{
+    const Car* first = root.cars.empty() ? nullptr : root.cars.front().Get();
+    return TapControl() && first && (first->stopIndex != 0 || first->isAtStop);
+}
+
 int WaitingCars(const LevelRoot& root)
 {
     int count = 0;
@@ -63,12 +71,7 @@ std::optional<PlayerInput::Kind> AutoplayBot::Decide()
     if (!car || car->isCrashed) return std::nullopt;
     const bool ready = car->isAtStop && !car->moving;
     if (kind == Kind::Careful) return Careful(*root, *car, ready);
-    if (TapControl()) {
-        // A tap counts once the convoy has rolled up to the first stop.
-        const Car* first = root->cars.empty() ? nullptr : root->cars.front().Get();
-        if (first && (first->stopIndex != 0 || first->isAtStop)) return PlayerInput::Kind::Tap;
-        return std::nullopt;
-    }
+    if (TapControl()) return TapCounts(*root) ? std::optional(PlayerInput::Kind::Tap) : std::nullopt;
     return ready ? std::optional(PlayerInput::Kind::Hold) : std::nullopt;
 }
 
@@ -111,7 +114,12 @@ std::optional<PlayerInput::Kind> AutoplayBot::Careful(LevelRoot& root, const Car
         waitSince = now;
         leastRisk = std::numeric_limits<double>::infinity();
     }
-    if (!ready) return std::nullopt;
+    if (!ready) {
+        // Rolling up behind the car just sent: a tap sends it on into the same gap when the gap
+        // holds for it too, the way a player taps a convoy across in one go.
+        if (TapCounts(root) && forecast.SafeToSend(root, car)) return PlayerInput::Kind::Tap;
+        return std::nullopt;
+    }
     const double waited = now - waitSince;
     const double risk = forecast.Risk(root, car);
     leastRisk = std::min(leastRisk, risk);

@@ -12,9 +12,10 @@ class LevelRoot;
 /// meter, which screen is up) and answers with what a player would press this frame.
 ///
 /// careful: sends the front waiting car into a gap the forecast calls safe (after a long wait
-/// without one, at the least risky moment it has seen); on a dangerous stop (trains, or a long
-/// wait for a gap) it spends a full meter on the guided run; it takes the second chance only when
-/// told to. hasty: sends a car whenever one may go.
+/// without one, at the least risky moment it has seen), and with tap control taps the next car on
+/// while it still rolls up to the line when the gap holds for it too; on a dangerous stop (trains,
+/// or a long wait for a gap) it spends a full meter on the guided run; it takes the second chance
+/// only when told to. hasty: sends a car whenever one may go.
 class AutoplayBot {
 public:
     enum class Kind { Careful, Hasty };

@@ -102,6 +102,8 @@ bool CrossingForecast::HasTrainCrossing() const
 void CrossingForecast::Observe(const LevelRoot& root, double time)
 {
     now = time;
+    // What was learnt in another level stays there, so a run goes the same whatever came before it.
+    if (builtFor != &root) longestVehicle = FirstGuessLength;
     if (builtFor != &root || root.currentStopIndex != builtStop) Rebuild(root);
     for (Watch& watch : watches) {
         EnemyRoadBase* road = watch.road.Get();
@@ -208,8 +210,23 @@ float CrossingForecast::Project(const Watch& watch, engine::Vector3 position)
 {
     if (watch.points.size() < 2) return 0.0f;
     const Nearest at = NearestOnLine(watch.points, position);
-    const float from = watch.distances[at.segment];
-    return from + (watch.distances[at.segment + 1] - from) * at.t;
+    const std::size_t segment = at.segment;
+    float t = at.t;
+    // Before the first point or past the last one, read on along the end segment: a train shows
+    // with its middle still short of the rails, and a clamped position would read as standing
+    // still there, then as slow once the middle comes onto them.
+    const bool beforeStart = segment == 0 && t <= 0.0f;
+    const bool pastEnd = segment + 2 == watch.points.size() && t >= 1.0f;
+    if (beforeStart || pastEnd) {
+        const engine::Vector3 a = watch.points[segment];
+        const engine::Vector3 b = watch.points[segment + 1];
+        const float dx = b.x - a.x;
+        const float dz = b.z - a.z;
+        const float lengthSquared = dx * dx + dz * dz;
+        if (lengthSquared > 0.0f) t = ((position.x - a.x) * dx + (position.z - a.z) * dz) / lengthSquared;
+    }
+    const float from = watch.distances[segment];
+    return from + (watch.distances[segment + 1] - from) * t;
 }
 
 bool CrossingForecast::CarSpan(const LevelRoot& root, const Car& car, const Watch& watch, Span& span)

@@ -75,6 +75,7 @@ private:
     int builtStop = -1;
     std::vector<Watch> watches;
     double now = 0.0;
-    /// Longest crossing vehicle seen so far; what may come unseen is assumed this long.
-    float longestVehicle = 3.0f;
+    /// Longest crossing vehicle seen so far in this level; what may come unseen is assumed this long.
+    static constexpr float FirstGuessLength = 3.0f;
+    float longestVehicle = FirstGuessLength;
 };
