@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/session/GameController.h"
 #include "game/ui/ButtonPulse.h"
@@ -29,6 +31,9 @@ REFLECT_TYPE(GameLostUI, engine::Component)
         .Field("timer", &GameLostUI::timer)
         .Field("timerValue", &GameLostUI::timerValue)
         .Field("noThanks", &GameLostUI::noThanks)
+        .Field("title", &GameLostUI::title)
+        .Field("slideIn", &GameLostUI::slideIn)
+        .Field("entranceTime", &GameLostUI::entranceTime)
         .Method("OnAdsPressed", &GameLostUI::OnAdsPressed)
         .Method("OnNoThanksPressed", &GameLostUI::OnNoThanksPressed)
         .Method("OnRestartPressed", &GameLostUI::OnRestartPressed);
@@ -80,9 +85,36 @@ void GameLostUI::OnShowing()
 
 void GameLostUI::OnShown()
 {
+    PlayEntrance();
     if (OfferSecondChance()) {
         timerRoutine.Stop();
         timerRoutine = StartRoutine(Countdown());
+    }
+}
+
+void GameLostUI::PlayEntrance()
+{
+    // The screen is there at once, over a crash that froze the game: the title pops and the
+    // buttons rise from below, in real time, while the middle of the screen keeps the crash in view.
+    if (engine::RectTransform* t = title.Get()) {
+        engine::Transform* tr = t->GetTransform();
+        engine::Tweens::KillTarget(tr);
+        tr->SetLocalScale(engine::Vector3(1.6f, 1.6f, 1.0f));
+        engine::Tweens::Scale(tr, engine::Vector3(1.0f, 1.0f, 1.0f), entranceTime)
+            .SetEase(engine::Ease::OutBack)
+            .SetUnscaled();
+    }
+    for (const auto& ref : slideIn) {
+        engine::RectTransform* rect = ref.Get();
+        if (!rect) continue;
+        engine::Tweens::KillTarget(rect);
+        const engine::Vector2 rest(0.0f, 0.0f);
+        rect->SetAnchoredPosition(engine::Vector2(0.0f, -420.0f));
+        engine::Tweens::Value([rect] { return rect->AnchoredPosition(); },
+                              [rect](engine::Vector2 v) { rect->SetAnchoredPosition(v); }, rest, entranceTime)
+            .SetTarget(rect)
+            .SetEase(engine::Ease::OutCubic)
+            .SetUnscaled();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -12,6 +13,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 } // namespace engine
 
@@ -33,6 +35,12 @@ public:
     engine::Ref<engine::Text> timerValue;
     engine::Ref<engine::Text> noThanks;
     engine::RoutineHandle timerRoutine;
+    /// Pops onto the screen as it opens.
+    engine::Ref<engine::RectTransform> title;
+    /// Slide up into place as the screen opens (the offer, the restart button).
+    std::vector<engine::Ref<engine::RectTransform>> slideIn;
+    /// Seconds of real time the screen takes to settle; the countdown runs meanwhile.
+    float entranceTime = 0.35f;
     /// Run when the offer is declined or lapses (the game controller's lose step).
     std::function<void()> onSkipAds;
     bool watchingAds = false;
@@ -49,6 +57,7 @@ public:
 
 private:
     engine::Routine Countdown();
+    void PlayEntrance();
     bool OfferSecondChance() const;
     int LevelIndex() const;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
+#include "game/ui/ButtonPulse.h"
 #include "game/world/LevelRoot.h"
 
 REFLECT_TYPE(PowerupBar, engine::Component)
@@ -17,6 +18,7 @@ REFLECT_TYPE(PowerupBar, engine::Component)
         .Field("barValue", &PowerupBar::barValue)
         .Field("canvasGroup", &PowerupBar::canvasGroup)
         .Field("tapGuide", &PowerupBar::tapGuide)
+        .Field("notReadyAlpha", &PowerupBar::notReadyAlpha)
         .Method("OnBarPressed", &PowerupBar::OnBarPressed);
 }
 
@@ -30,7 +32,12 @@ void PowerupBar::RefreshBar(std::optional<float> overrideValue)
         x = static_cast<float>(GamePrefs::PowerupCounted()) / static_cast<float>(game->powerupRequire);
     if (barValue) barValue->SetFillAmount(x);
     if (barOff) barOff->SetActive(x > 0.0f && x < 1.0f);
-    if (barOn) barOn->SetActive(x >= 1.0f);
+    if (barOn) {
+        const bool wasOn = barOn->ActiveSelf();
+        barOn->SetActive(x >= 1.0f);
+        // A full meter calls for the tap: its button breathes until used.
+        if (x >= 1.0f && !wasOn) ButtonPulse::Start(barOn.Get());
+    }
     // The guide teaches the button: always on the level that hands out a full meter, elsewhere
     // until the player has used it twice.
     const bool secondLevel = game && game->activeRoot && game->activeRoot->levelIndex == 1;
@@ -57,5 +64,5 @@ void PowerupBar::OnBarPressed()
 void PowerupBar::Update()
 {
     GameController* game = GameController::Current();
-    if (canvasGroup) canvasGroup->SetAlpha(game && game->canActivatePowerup() ? 1.0f : 0.1f);
+    if (canvasGroup) canvasGroup->SetAlpha(game && game->canActivatePowerup() ? 1.0f : notReadyAlpha);
 }

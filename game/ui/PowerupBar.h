@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Image> barValue;
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::GameObject> tapGuide;
+    /// The button's opacity while no car can be sent: dimmed, yet the meter's fill still reads.
+    float notReadyAlpha = 0.6f;
 
     /// Shows the stored meter (or the given fill, 0 to 1).
     void RefreshBar(std::optional<float> overrideValue);

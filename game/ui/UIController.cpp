@@ -41,7 +41,7 @@ void UIController::OnGameEnd(GameController::EndGameResult result)
     switch (result) {
     case GameController::EndGameResult::Lose:
         GameSounds::Play("lose");
-        OpenEndScreen<GameLostUI>();
+        ShowLostScreen();
         break;
     case GameController::EndGameResult::Win:
         GameSounds::Play("win");
@@ -52,7 +52,14 @@ void UIController::OnGameEnd(GameController::EndGameResult result)
     }
 }
 
-void UIController::OnShowSecondChance() { OpenEndScreen<GameLostUI>(); }
+void UIController::OnShowSecondChance() { ShowLostScreen(); }
+
+void UIController::ShowLostScreen()
+{
+    // No cover here: the lost screen comes on the crash frame and settles on its own, and a cover
+    // would hide the knock-over the player needs to see.
+    ShowOnly<GameLostUI>();
+}
 
 void UIController::CoverScreenChange()
 {

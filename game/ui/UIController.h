@@ -48,6 +48,7 @@ public:
 
 private:
     void CoverScreenChange();
+    void ShowLostScreen();
     /// The screens of the scene, inactive ones included, in the managed order.
     void CollectScreens();
 };

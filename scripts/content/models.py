@@ -218,14 +218,21 @@ def make_props():
         part("CrossB", box((0.62, 0.1, 0.025)), "#F5F5F0", pos=(0, 1.42, 0), rot=(0, 0, -35),
              children=[part("StripeB", box((0.2, 0.102, 0.027)), "#E8343B")]),
     ])})
-    # Barrier boom: striped arm on a small cabinet.
-    stripes = [part("Stripe%d" % i, box((0.16, 0.062, 0.062)), "#E8343B", pos=(0.25 + 0.32 * i, 0, 0))
+    # Barrier: a striped arm on a hinge ("boom", turned about its Z: 0 lies across the road, 80
+    # stands up) beside a small cabinet, with a counterweight behind the hinge and a lamp at the tip.
+    stripes = [part("Stripe%d" % i, box((0.16, 0.072, 0.072)), "#E8343B", pos=(0.25 + 0.32 * i, 0, 0))
                for i in range(4)]
     write("Templates/Models/Barrier", {"root": obj("Barrier", children=[
         part("Cabinet", rbox((0.22, 0.55, 0.22), 0.04), "#F5F5F0", pos=(0, 0.275, 0)),
         part("Cap", rbox((0.24, 0.05, 0.24), 0.02), "#E8343B", pos=(0, 0.57, 0)),
-        part("Arm", box((1.3, 0.06, 0.06)), "#F5F5F0", pos=(0.65, 0.5, 0), children=[
-            obj("Stripes", children=stripes, pos=(-0.65, 0, 0))]),
+        obj("Boom", children=[
+            part("Hub", cylinder(0.07, 0.1, 10), "#5A606C", rot=(90, 0, 0), pos=(0, 0, 0.13)),
+            part("Weight", rbox((0.22, 0.12, 0.1), 0.02), "#5A606C", pos=(-0.16, 0, 0.16)),
+            part("Arm", box((1.3, 0.07, 0.07)), "#F5F5F0", pos=(0.65, 0, 0.16), children=[
+                obj("Stripes", children=stripes, pos=(-0.65, 0, 0))]),
+            part("TipLamp", {"kind": "Sphere", "radius": 0.045, "segments": 8, "rings": 5}, "#FF3B3B",
+                 pos=(1.3, 0.04, 0.16), shader="Unlit", shadows=False),
+        ], pos=(0, 0.5, 0), rot=(0, 0, 80), ref="boom"),
     ])})
     # Trees and rocks. Canopies are the reskinned part of the two tree kinds.
     write("Templates/Models/Rock", {"root": obj("Rock", [renderer(sphere(0.45, 7, 4), material("#9AA1AD"))],

@@ -235,10 +235,13 @@ def siren(name, pos2, yaw, index, horn):
 
 
 def focus_cameras(path, stop_d):
-    p, d = path.at(stop_d + 1.5)
+    # Each camera looks straight at the stop line, so the waiting queue and the crossing both sit
+    # clear of the HUD above and the banner below.
+    p, d = path.at(stop_d)
     yaw = yaw_of(d)
     cams = []
-    for i, (back, up, pitch) in enumerate(((10.0, 10.0, 45.0), (6.5, 12.0, 60.0))):
+    for i, (up, pitch) in enumerate(((11.0, 45.0), (14.0, 60.0))):
+        back = up / math.tan(math.radians(pitch))
         pos = v_add(p, v_mul(d, -back))
         cams.append(obj("FocusCamera%d" % i, [comp("Camera", {"FieldOfView": 50}, enabled=False)],
                         pos=(pos[0], up, pos[1]), rot=(pitch, yaw, 0), ref="focus%d" % i))
@@ -335,6 +338,7 @@ def piece(mp_id, path, end_dir, crossings, seed, stop=True):
                 enemies.append(ref("enemy%d" % enemy_index))
                 enemy_index += 1
         else:
+            crossing_sirens = []
             for i in range(count):
                 offset = -width / 2 + (i + 0.5) * TRACK
                 center = v_add(p, v_mul(n_dir, offset))
@@ -350,16 +354,23 @@ def piece(mp_id, path, end_dir, crossings, seed, stop=True):
                     sp = v_add(v_add(p, v_mul(right, s * (ROAD_W / 2 + 0.45))), v_mul(t, -s * (width / 2 + 0.45)))
                     sirens.append(siren("%s%d_%d" % (name, k, i), sp, yaw_of(t) + (0 if s > 0 else 180),
                                         enemy_index * 2 + (0 if s > 0 else 1), s > 0))
-                    bp = v_add(v_add(p, v_mul(right, s * (ROAD_W / 2 + 0.35))), v_mul(t, -s * (width / 2 + 0.9)))
-                    visuals.append(nested("Templates/Models/Barrier", "Barrier%d_%d" % (k, s), pos=(bp[0], 0, bp[1]),
-                                          rot=(0, yaw_of(t) + (90 if s > 0 else -90), 75)))
                 children.append(obj("Track%d_%d" % (k, i), [comp("EnemyRoadTrain", {
                     "pathGroup": {"paths": [{"points": pts}]},
                     "sirens": [ref(sr["components"][0]["ref"]) for sr in sirens]}, ref="enemy%d" % enemy_index)],
                     pos=(center[0], 0, center[1]), rot=(0, yaw, 0)))
                 children += sirens
+                crossing_sirens += [ref(sr["components"][0]["ref"]) for sr in sirens]
                 enemies.append(ref("enemy%d" % enemy_index))
                 enemy_index += 1
+            # One barrier each side, its arm reaching across the lane that leads onto the tracks; both go
+            # down while any train of the crossing is announced or passing.
+            for s in (1, -1):
+                bp = v_add(v_add(p, v_mul(right, s * (ROAD_W / 2 + 0.35))), v_mul(t, -s * (width / 2 + 0.9)))
+                barrier = nested("Templates/Models/Barrier", "Barrier%d_%d" % (k, s), pos=(bp[0], 0, bp[1]),
+                                 rot=(0, yaw_of(t) + (180 if s > 0 else 0), 0), ref="barrier%d_%d" % (k, s))
+                barrier["components"] = [comp("CrossingBarrier", {"boom": ref("barrier%d_%d/boom" % (k, s)),
+                                                                  "sirens": crossing_sirens})]
+                children.append(barrier)
     road_parts, colliders = road_visuals(path, bands)
     fields = {"pathGroup": {"paths": [{"points": [r([x, 0.0, z]) for x, z in path.points]}]},
               "pathStartDir": [0, 0, -1], "pathEndDir": r([end_dir[0], 0, end_dir[1]])}
@@ -412,7 +423,7 @@ def make_all():
     ids.append(straight_piece("Cross1Left", [("road", 1, [-1], 0, GAP)], 12))
     ids.append(straight_piece("Cross2", [("road", 2, [1, -1], 0, GAP)], 13))
     ids.append(straight_piece("Cross3", [("road", 3, [1, 1, -1], 0, GAP * 1.05)], 14))
-    ids.append(straight_piece("Cross4", [("road", 4, [1, 1, -1, -1], 0, GAP * 1.1)], 15))
+    ids.append(straight_piece("Cross4", [("road", 4, [1, 1, -1, -1], 0, GAP * 1.25)], 15))
     ids.append(straight_piece("FastLane", [("road", 2, [-1, -1], 0, GAP * 1.4)], 16))
     ids.append(straight_piece("Train", [("rail", 1, [1], 0, 1.0)], 17))
     ids.append(straight_piece("Train2", [("rail", 2, [1, -1], 0, 1.0)], 18))

@@ -157,7 +157,7 @@ BANDS = {
     "Band4": ((4.0, 4.8), [0.08, 0.22, 0.35, 0.35], 26, (5.5, 8.5)),
     "Band5": ((4.3, 5.2), [0.1, 0.25, 0.35, 0.3], 28, (5.0, 8.0)),
     "Band6": ((4.6, 5.6), [0.12, 0.28, 0.32, 0.28], 30, (4.5, 7.5)),
-    "Band7": ((4.9, 6.0), [0.15, 0.3, 0.3, 0.25], 32, (4.5, 7.0)),
+    "Band7": ((4.9, 6.0), [0.13, 0.29, 0.31, 0.27], 32, (4.5, 7.0)),
     "Breather": ((4.0, 4.8), [0.05, 0.2, 0.35, 0.4], 24, (6.0, 9.0)),
 }
 
@@ -182,39 +182,61 @@ FIXED_LEVELS = [
     (5, "Band2", ["Cross2", "RoadRail", "Cross1", "Cross2"]),
     (6, "Band3", ["Cross1", "Diagonal", "Cross3", "Train"]),
 ]
+# From level 10 on: where each stretch of the book starts, its band, convoy, stops and how many of
+# those stops are the wide three- and four-lane roads. Only the wide roads make a careful player
+# wait long for a gap (every car of the convoy needs one in all lanes at once), so their count sets
+# the difficulty; the band's speed and the other pieces set the pace and the variety.
+RAMP = [
+    (10, "Band3", 5, 4, 1, 0),
+    (14, "Band3", 5, 4, 2, 0),
+    (18, "Band4", 6, 4, 2, 0),
+    (22, "Band4", 6, 5, 3, 0),
+    (26, "Band4", 7, 5, 1, 1),
+    (30, "Band5", 7, 5, 2, 0),
+    (34, "Band5", 8, 6, 3, 0),
+    (42, "Band5", 8, 6, 4, 0),
+    (48, "Band6", 8, 7, 1, 1),
+    (54, "Band7", 8, 7, 2, 1),
+]
+# Every seventh level is a breather: a short level with a small convoy at an easier pace.
+BREATHER = ("Breather", 5, 3)
+# The rest of a level's stops come from its band's pool of narrow crossings, rails and bends.
 MIX = {
-    "Band3": ["Cross2", "Cross3", "Train", "CurveLeft", "CurveRight", "Cross1", "FastLane", "Diagonal"],
-    "Band4": ["Cross3", "Cross2", "Train2", "RoadRail", "Cross4", "CurveRight", "FastLane", "Diagonal"],
-    "Band5": ["Cross4", "Cross3", "Train2", "RoadRail", "Diagonal", "CurveLeft", "FastLane", "Cross2"],
-    "Band6": ["Cross4", "Train2", "RoadRail", "Cross3", "Diagonal", "CurveRight", "FastLane", "Cross4"],
-    "Band7": ["Cross4", "RoadRail", "Train2", "Cross4", "Cross3", "Diagonal", "CurveLeft", "FastLane"],
+    "Band3": ["Cross2", "Train", "CurveLeft", "CurveRight", "Cross1", "FastLane", "Diagonal"],
+    "Band4": ["Cross2", "Train2", "RoadRail", "CurveRight", "FastLane", "Diagonal"],
+    "Band5": ["Cross2", "Train2", "RoadRail", "Diagonal", "CurveLeft", "FastLane"],
+    "Band6": ["Train2", "RoadRail", "Diagonal", "CurveRight", "FastLane", "Cross2"],
+    "Band7": ["RoadRail", "Train2", "Diagonal", "CurveLeft", "FastLane", "Cross2"],
     "Breather": ["Cross1", "Cross2", "Train", "CurveLeft", "CurveRight", "Cross1Left"],
 }
 EXTRAS = ["ExtraPark", "ExtraTown"]
 
 
 def ramp(index):
-    """Convoy size, band and piece count for level index >= 10, with a breather every seventh level."""
+    """Convoy size, band and stops (map piece ids) of level index >= 10."""
     if index % 7 == 6:
-        return 5, "Breather", 3
-    band = "Band3" if index < 18 else "Band4" if index < 30 else "Band5" if index < 42 else \
-        "Band6" if index < 52 else "Band7"
-    cars = min(8, 5 + (index - 10) // 8)
-    pieces = min(7, 4 + (index - 10) // 12)
-    return cars, band, pieces
+        band, cars, count = BREATHER
+        wide = ["Cross3", "Cross4"] if index >= 40 else ["Cross3"] if index >= 27 else []
+    else:
+        _, band, cars, count, three, four = [row for row in RAMP if row[0] <= index][-1]
+        wide = ["Cross3"] * three + ["Cross4"] * four
+    pool = MIX[band]
+    # A fixed walk over the pool: neighbours differ and the walk varies by level.
+    step = 3 if len(pool) % 3 else 5
+    stops = [pool[(index * 5 + k * step) % len(pool)] for k in range(count)]
+    # The wide roads spread out from the second stop to the last, the widest last: the convoy gets
+    # going before the hard part, and where they stand decides whether the meter is full for them,
+    # so it stays the same from level to level.
+    spacing = max(1, len(wide) - 1)
+    for k, piece in enumerate(reversed(wide)):
+        stops[count - 1 - (k * (count - 2) + spacing // 2) // spacing] = piece
+    return cars, band, stops
 
 
 def levels():
     names = []
     for i in range(60):
-        if i < len(FIXED_LEVELS):
-            cars, band, pieces = FIXED_LEVELS[i]
-        else:
-            cars, band, count = ramp(i)
-            pool = MIX[band]
-            # A fixed walk over the band's pool: neighbours differ and the walk varies by level.
-            step = 3 if len(pool) % 3 else 5
-            pieces = [pool[(i * 7 + k * step) % len(pool)] for k in range(count)]
+        cars, band, pieces = FIXED_LEVELS[i] if i < len(FIXED_LEVELS) else ramp(i)
         extras = []
         if i >= 4 and i % 3 == 1:
             extras.append({"mpID": EXTRAS[i % 2], "extraPieceData": {"isValid": True, "connectIndex": 0,

@@ -152,6 +152,22 @@ TEST_F(HudTest, MeterShowsItsFillTheFullStateAndTheTapGuide)
     EXPECT_FLOAT_EQ(bar->barValue->FillAmount(), 0.5f) << "an override wins over the stored meter";
 }
 
+TEST_F(HudTest, AFullMetersButtonBreathesUntilTheMeterEmpties)
+{
+    PowerupBar* bar = hud->powerupBar.Get();
+    engine::Transform* button = bar->barOn->GetTransform();
+    bar->RefreshBar(1.0f);
+    Seconds(0.2);
+    EXPECT_NE(button->LocalScale().x, 1.0f) << "breathing";
+    bar->RefreshBar(1.0f);
+    Seconds(0.2);
+    EXPECT_NE(button->LocalScale().x, 1.0f) << "a refresh of a full meter keeps it going";
+    bar->RefreshBar(0.0f);
+    EXPECT_FALSE(bar->barOn->ActiveSelf());
+    bar->RefreshBar(1.0f);
+    EXPECT_FLOAT_EQ(button->LocalScale().x, 1.0f) << "full again: it starts from rest";
+}
+
 TEST_F(HudTest, MeterPunchEndsAtRestAndDimsWhenNoCarCanGo)
 {
     PowerupBar* bar = hud->powerupBar.Get();
@@ -162,7 +178,8 @@ TEST_F(HudTest, MeterPunchEndsAtRestAndDimsWhenNoCarCanGo)
     EXPECT_FLOAT_EQ(bar->GetTransform()->LocalScale().x, 1.0f);
     hud->mainPlayGroup->SetActive(true);
     Frames(1);
-    EXPECT_FLOAT_EQ(bar->canvasGroup->Alpha(), 0.1f) << "no car waits: the button is dim";
+    EXPECT_FLOAT_EQ(bar->canvasGroup->Alpha(), bar->notReadyAlpha) << "no car waits: the button is dim";
+    EXPECT_GE(bar->notReadyAlpha, 0.5f) << "dim, yet the meter still reads";
 }
 
 TEST_F(HudTest, PopupsFloatFromTheirSpotInTheirColourAndGoAway)

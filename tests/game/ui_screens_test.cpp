@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "ads/InterstitialTrigger.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/TransitionOverlay.h"
 #include "game/session/GameController.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
@@ -169,6 +173,63 @@ TEST_F(ScreensTest, AVideoClosedEarlyLosesTheRun)
     EXPECT_EQ(loseSteps, 1);
     EXPECT_TRUE(lost->noAdsGroup->ActiveSelf());
     EXPECT_FALSE(game->usedSecondChance);
+}
+
+// The lost screen comes on the crash frame over a frozen game: it settles in real time, while the
+// countdown already runs, and keeps its texts and buttons off the middle of the screen, where the
+// crash happened (the crossing sits there in every stop's framing).
+TEST_F(ScreensTest, LostScreenSettlesInRealTimeAndLeavesTheCrashInView)
+{
+    // Laid out as in the game, from the portrait reference.
+    lost->GetComponentInParent<engine::Canvas>()->GetGameObject()->AddComponent<engine::CanvasScaler>();
+    for (const bool offer : {true, false}) {
+        ads->rewardedReady = offer;
+        game->usedSecondChance = false;
+        engine::Time::SetTimeScale(0.0f);
+        OfferSecondChance();
+        ASSERT_TRUE(lost->IsShown()) << "at once";
+        EXPECT_GT(lost->title->GetTransform()->LocalScale().x, 1.0f) << offer;
+        for (const auto& group : lost->slideIn) EXPECT_LT(group->AnchoredPosition().y, 0.0f) << offer;
+        Seconds(lost->entranceTime + 0.05);
+        EXPECT_FLOAT_EQ(lost->title->GetTransform()->LocalScale().x, 1.0f) << offer;
+        for (const auto& group : lost->slideIn) EXPECT_FLOAT_EQ(group->AnchoredPosition().y, 0.0f) << offer;
+        if (offer) {
+            EXPECT_EQ(lost->timerValue->GetText(), "5") << "the countdown runs meanwhile";
+            EXPECT_LT(lost->timer->FillAmount(), 1.0f);
+        }
+        engine::Time::SetTimeScale(1.0f);
+        Frames(1);
+
+        const float height = static_cast<float>(engine::Screen::Height());
+        const float bandLow = 0.44f * height, bandHigh = 0.72f * height;
+        const float width = static_cast<float>(engine::Screen::Width());
+        for (engine::Graphic* graphic : lost->GetGameObject()->GetComponentsInChildren<engine::Graphic>()) {
+            const engine::UiRect r = graphic->GetComponent<engine::RectTransform>()->ScreenRect();
+            if (r.size.x >= width) continue; // the veils over the whole screen
+            const bool clear = r.YMax() <= bandLow || r.YMin() >= bandHigh;
+            EXPECT_TRUE(clear) << graphic->GetGameObject()->Name() << " covers the middle of the screen (offer "
+                               << offer << ")";
+        }
+        lost->Hide();
+    }
+}
+
+TEST_F(ScreensTest, TheLostScreenOpensUncoveredAndTheWonScreenUnderTheCover)
+{
+    auto* overlay = engine::Instantiate("Templates/UI/Transition")->GetComponent<Corvid::TransitionOverlay>();
+    ASSERT_TRUE(overlay);
+    ui->OnGameStart();
+    ui->OnGameEnd(Result::Lose);
+    EXPECT_TRUE(lost->IsShown());
+    EXPECT_FALSE(overlay->Transitioning()) << "the crash stays in view";
+    ui->OnGameSecondChance();
+    OfferSecondChance();
+    EXPECT_FALSE(overlay->Transitioning());
+    ui->OnGameSecondChance();
+    ui->OnGameEnd(Result::Win);
+    Seconds(0.55);
+    EXPECT_TRUE(won->IsShown());
+    EXPECT_TRUE(overlay->Transitioning());
 }
 
 TEST_F(ScreensTest, NoOfferWithoutAVideoOrOnceTheChanceIsUsed)
