@@ -1,23 +1,34 @@
-// The level book played headless by the careful bot, as fast as the game goes: simulated seconds
-// (what a player would sit through) per wall second, against the goal of 1000x real time on one core.
+// The level book played headless by the careful bot in the real game, as `--autoplay --levels`
+// plays it (boot scene, screens, camera and services; no ad fill, so runs do not lean on each
+// other): simulated seconds (what a player would sit through) per wall second, against the goal of
+// 1000x real time on one core. Pin the benchmark to one core (`taskset -c 2 bench_autoplay_book`);
+// the game it starts inherits the pinning.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <array>
+#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <string>
 
-#include "engine/app/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/log/Log.h"
-#include "engine/math/Random.h"
-#include "engine/prefs/Prefs.h"
 #include "game/session/GameBook.h"
-#include "game/session/GameController.h"
-#include "tools/autoplay/AutoplaySession.h"
 
 namespace {
 
-constexpr double Frame = 1.0 / 60.0;
+struct Summary {
+    double simulated = 0.0;
+    double wall = 0.0;
+    int won = 0;
+    int lost = 0;
+};
+
+/// Reads the bot's summary line: "summary: careful won W lost L mean score S; X simulated s in Y wall s ...".
+bool ParseSummary(const std::string& line, Summary& out)
+{
+    if (line.rfind("summary:", 0) != 0) return false;
+    double score = 0.0;
+    return std::sscanf(line.c_str(), "summary: careful won %d lost %d mean score %lf; %lf simulated s in %lf wall s",
+                       &out.won, &out.lost, &score, &out.simulated, &out.wall) == 5;
+}
 
 void BM_CarefulBotPlaysTheBook(benchmark::State& state)
 {
@@ -27,52 +38,36 @@ void BM_CarefulBotPlaysTheBook(benchmark::State& state)
         return;
     }
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "lanedash-bench-autoplay";
-    engine::ScopedLogCapture quiet;
+    const std::string command = std::string("'") + LANEDASH_GAME + "' --headless --autoplay --levels 0-" +
+                                std::to_string(book->levels.size() - 1) + " --seed 1 --ads fill=0 --data-dir '" +
+                                dataDir.string() + "' 2>/dev/null";
     for (auto _ : state) {
-        state.PauseTiming();
         std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::Application::SetDataDirectory(dataDir.string());
-        engine::Application::SetHeadless(true);
-        engine::Random::InitState(1);
-        auto engine = std::make_unique<engine::Engine>();
-        // The controller alone: no screens, so a crash ends the run at once.
-        engine::GameObject::Create("GameController")->AddComponent<GameController>();
-        AutoplayOptions options;
-        options.bot = AutoplayBot::Kind::Careful;
-        options.firstLevel = 0;
-        options.lastLevel = static_cast<int>(book->levels.size()) - 1;
-        options.printRuns = false;
-        AutoplaySession session(options, std::nullopt);
-        state.ResumeTiming();
-
-        const auto start = std::chrono::steady_clock::now();
-        while (!session.Finished()) {
-            session.BeforeFrame();
-            engine->Tick(Frame);
-            session.AfterFrame(Frame);
+        FILE* game = popen(command.c_str(), "r");
+        if (!game) {
+            state.SkipWithError("cannot start the game");
+            return;
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        double simulated = 0.0;
-        int won = 0;
-        for (const RunResult& run : session.Results()) {
-            simulated += run.seconds;
-            won += run.result == "won";
+        Summary summary;
+        bool found = false;
+        std::array<char, 512> line{};
+        while (std::fgets(line.data(), line.size(), game)) found = ParseSummary(line.data(), summary) || found;
+        const int status = pclose(game);
+        if (status != 0 || !found) {
+            state.SkipWithError("the game failed or printed no summary");
+            return;
         }
-        state.counters["simulated_s"] = simulated;
-        state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+        // The game's own measure of its frames, without its start-up.
+        state.SetIterationTime(summary.wall);
+        state.counters["simulated_s"] = summary.simulated;
+        state.counters["sim_per_wall"] = summary.wall > 0.0 ? summary.simulated / summary.wall : 0.0;
         state.counters["goal"] = 1000.0;
-        state.counters["won"] = won;
-        state.counters["runs"] = static_cast<double>(session.Results().size());
-
-        state.PauseTiming();
-        engine.reset();
-        engine::Prefs::Close();
-        state.ResumeTiming();
+        state.counters["won"] = summary.won;
+        state.counters["runs"] = summary.won + summary.lost;
     }
     std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_CarefulBotPlaysTheBook)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CarefulBotPlaysTheBook)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
