@@ -24,5 +24,10 @@ void Time::SetMaximumDeltaTime(float seconds) { State().maximumDeltaTime = std::
 int Time::FrameCount() { return State().frameCount; }
 std::uint64_t Time::FixedStepCount() { return State().fixedStepCount; }
 bool Time::InFixedTimeStep() { return State().inFixedStep; }
+void Time::AlignFixedClock()
+{
+    State().fixedTime = State().time;
+    State().accumulator = 0.0;
+}
 
 } // namespace engine

@@ -26,6 +26,10 @@ public:
     static int FrameCount();
     static std::uint64_t FixedStepCount();
     static bool InFixedTimeStep();
+    /// Starts the fixed clock afresh at the current game time (call it between frames): the next
+    /// fixed step comes a whole step of game time from now, whatever the frames before left over.
+    /// Something that must play out the same whatever ran before it (a planned bot run) starts so.
+    static void AlignFixedClock();
 };
 
 struct TimeState {

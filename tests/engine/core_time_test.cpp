@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,6 +55,35 @@ TEST_F(TimeTest, DeltaTimeInsideAFixedStepIsTheStep)
     EXPECT_FLOAT_EQ(probe->seen, 0.02f);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60.0f);
     EXPECT_EQ(Time::FrameCount(), 3);
+}
+
+TEST_F(TimeTest, AfterAligningTheFixedClockTheStepsFallOnTheSameFramesWhateverCameBefore)
+{
+    // Frames of 1/60 s against steps of 0.02 s: which frames run a step depends on where the frames
+    // before left the fixed clock, unless it is aligned.
+    auto stepsPerFrame = [&](int framesBefore, bool align) {
+        testsupport::EngineTest::engine.reset();
+        testsupport::EngineTest::engine = std::make_unique<Engine>();
+        Time::SetTimeScale(1.35f); // a speed-up leaves the clock at an arbitrary place
+        Frames(framesBefore);
+        Time::SetTimeScale(1.0f);
+        if (align) Time::AlignFixedClock();
+        std::vector<std::uint64_t> pattern;
+        for (int frame = 0; frame < 12; ++frame) {
+            const std::uint64_t before = Time::FixedStepCount();
+            Frames(1);
+            pattern.push_back(Time::FixedStepCount() - before);
+        }
+        return pattern;
+    };
+    const auto reference = stepsPerFrame(0, true);
+    bool differedUnaligned = false;
+    for (int framesBefore : {1, 2, 3, 4, 5, 7, 11}) {
+        EXPECT_EQ(stepsPerFrame(framesBefore, true), reference) << framesBefore << " frames before";
+        differedUnaligned = differedUnaligned || stepsPerFrame(framesBefore, false) != reference;
+    }
+    EXPECT_TRUE(differedUnaligned) << "the case no longer shows what aligning is for";
+    EXPECT_NEAR(Time::FixedTime(), Time::TimeSinceStart(), 0.02);
 }
 
 } // namespace

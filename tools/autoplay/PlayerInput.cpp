@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "engine/render/Screen.h"
+#include "engine/time/Time.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
 #include "game/session/PlayType.h"
@@ -103,8 +104,11 @@ void PlayerInput::Perform() const
             game->Play(PlayType::Restart);
         break;
     case Kind::Play:
-        // A planned run starts fresh: its own seed, an empty meter.
+        // A planned run starts fresh: its own seed, an empty meter, and the fixed steps in the same
+        // place against the frames (otherwise where the runs before it left the fixed clock shifts
+        // every physics step against the bot's frames, and the run goes differently).
         engine::Random::InitState(seed);
+        engine::Time::AlignFixedClock();
         GamePrefs::SetPowerupCounted(0);
         if (game) game->Play(level);
         break;
