@@ -1,8 +1,7 @@
 // The level book played headless by the careful bot in the real game, as `--autoplay --levels`
-// plays it (boot scene, screens, camera and services; no ad fill, so runs do not lean on each
-// other): simulated seconds (what a player would sit through) per wall second, against the goal of
-// 1000x real time on one core. Pin the benchmark to one core (`taskset -c 2 bench_autoplay_book`);
-// the game it starts inherits the pinning.
+// plays it (boot scene, screens, camera, services and ads): simulated seconds (what a player would
+// sit through) per wall second, against the goal of 1000x real time on one core. Pin it to one
+// core (`taskset -c 2 bench_autoplay_book`); the game it starts inherits the pinning.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -39,8 +38,8 @@ void BM_CarefulBotPlaysTheBook(benchmark::State& state)
     }
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "lanedash-bench-autoplay";
     const std::string command = std::string("'") + LANEDASH_GAME + "' --headless --autoplay --levels 0-" +
-                                std::to_string(book->levels.size() - 1) + " --seed 1 --ads fill=0 --data-dir '" +
-                                dataDir.string() + "' 2>/dev/null";
+                                std::to_string(book->levels.size() - 1) + " --seed 1 --data-dir '" + dataDir.string() +
+                                "' 2>/dev/null";
     for (auto _ : state) {
         std::filesystem::remove_all(dataDir);
         FILE* game = popen(command.c_str(), "r");
