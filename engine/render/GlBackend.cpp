@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
@@ -17,6 +18,8 @@
 
 namespace engine {
 namespace {
+
+using namespace gl;
 
 // Where the per-instance model and normal matrices start among the mesh shaders' attributes.
 constexpr GLuint ModelAttribute = 4;
@@ -184,17 +187,6 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error, const 
     return program;
 }
 
-/// The features a mesh draw needs, each a define of the mesh shaders: one program per combination.
-enum MeshFeature : unsigned {
-    Lit = 1,
-    Shadows = 2, // lit only
-    Soft = 4,    // with shadows only
-    Fog = 8,
-    Gloss = 16, // lit only
-    Textured = 32,
-    MeshVariants = 64,
-};
-
 /// Whether a combination of features is one the mesh draws can ask for.
 bool Meaningful(unsigned features)
 {
@@ -303,6 +295,7 @@ public:
     void DrawShadowMap(const Matrix4x4& lightViewProjection, int size, const DrawQueue& casters) override;
     void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
                     const LightView& light) override;
+    void Warm(const DrawQueue& items, const LightView& light) override;
     void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) override;
     void Clear(RenderTexture* target, Color color) override;
     bool Blit(const RenderTexture& source, RenderTexture* destination) override;
@@ -335,6 +328,11 @@ private:
     void PointInstances(std::size_t first);
     void DrawInstanced(const GlMesh& mesh, std::size_t instances);
     void DrawSky(const CameraView& camera);
+    /// Binds the warming image, its triangle and one instance at the origin for mesh draws.
+    void BindWarmTarget();
+    /// One draw of each kind of texture the UI may sample (filter, power-of-two sides), drawn
+    /// clear onto one pixel of the screen.
+    void WarmOverlay();
     void Sweep();
     void ReadRgb(int width, int height, std::vector<std::uint8_t>& rgb);
     const std::vector<GLuint>& PassesOf(const Shader& shader);
@@ -371,6 +369,12 @@ private:
     std::unordered_map<const Texture*, GlTexture> textures;
     std::unordered_map<const Mesh*, GlMesh> meshes;
     std::array<RenderTexturePtr, 2> passImages; // between the passes of a material blit
+    // Warming: the states drawn once already, the image they go to (the scene target's formats)
+    // and one triangle over it.
+    std::set<MeshDrawState> warmed;
+    RenderTexturePtr warmTarget;
+    MeshPtr warmTriangle;
+    bool overlayWarmed = false;
 };
 
 bool GlBackend::Init(std::string& error)
@@ -527,10 +531,7 @@ void GlBackend::Bind(RenderTexture* target, int& width, int& height)
 
 GLuint GlBackend::TextureOf(const TexturePtr& texture)
 {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() <
-            static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
-        return white;
+    if (!HasPixels(texture)) return white;
     GlTexture& entry = textures[texture.get()];
     if (!entry.id) glGenTextures(1, &entry.id);
     if (!SameOwner(entry.source, texture) || entry.version != texture->version) {
@@ -740,7 +741,6 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     }
     if (items.empty()) return;
 
-    const bool shadows = light.present && light.shadows != LightShadows::None && light.shadowMap;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW); // fronts are clockwise (left-handed meshes, see Mesh)
@@ -750,8 +750,7 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
     ++cameraPass;
-    const unsigned fog = RenderSettings::Fog() ? Fog : 0u;
-    const unsigned shadowed = shadows ? (light.shadows == LightShadows::Soft ? Shadows | Soft : Shadows) : 0u;
+    const bool fog = RenderSettings::Fog();
 
     Gather(items, false);
     const MeshProgram* bound = nullptr;
@@ -760,13 +759,9 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
         GlMesh* m = MeshOf(item.mesh);
         if (!m) continue;
         const GLuint texture = TextureOf(item.surface.texture);
-        unsigned features = fog | (texture != white ? Textured : 0u);
-        if (item.surface.shader == ShaderKind::Lit) {
-            features |= Lit;
-            if (item.receiveShadows) features |= shadowed;
-            if (item.surface.glossiness > 0.0f) features |= Gloss;
-        }
-        MeshProgram* program = MeshProgramOf(features);
+        const MeshDrawState state = MeshDrawStateOf(item, light, fog);
+        warmed.insert(state); // drawn for real: the driver has built it now
+        MeshProgram* program = MeshProgramOf(state.features);
         if (!program) continue;
         if (program != bound) {
             glUseProgram(program->id);
@@ -792,6 +787,110 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
         PointInstances(batch.first);
         DrawInstanced(*m, batch.count);
     }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlBackend::Warm(const DrawQueue& items, const LightView& light)
+{
+    if (!overlayWarmed) WarmOverlay();
+    const bool fog = RenderSettings::Fog();
+    bool bound = false;
+    for (const DrawItem& item : items) {
+        const MeshDrawState state = MeshDrawStateOf(item, light, fog);
+        if (!warmed.insert(state).second) continue;
+        MeshProgram* program = MeshProgramOf(state.features);
+        if (!program) continue;
+        if (!bound) BindWarmTarget();
+        bound = true;
+        glUseProgram(program->id);
+        // The next camera pass sets its own view again: every pass has a new stamp.
+        glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, Data(Matrix4x4::Identity()));
+        if (state.blended)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        glDepthMask(state.blended ? GL_FALSE : GL_TRUE);
+        if (state.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glBindTexture(GL_TEXTURE_2D, TextureOf(item.surface.texture));
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    if (!bound) return;
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlBackend::BindWarmTarget()
+{
+    if (!warmTarget) {
+        warmTarget = std::make_shared<RenderTexture>(4, 4, 24);
+        warmTriangle = std::make_shared<Mesh>();
+        // Clockwise on the screen (the meshes' front), covering the whole image.
+        warmTriangle->vertices = {{-1, -1, 0}, {-1, 3, 0}, {3, -1, 0}};
+        warmTriangle->indices = {0, 1, 2};
+        warmTriangle->MarkChanged();
+    }
+    int width = 0, height = 0;
+    Bind(warmTarget.get(), width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    const GlMesh* m = MeshOf(warmTriangle);
+    const Instance origin = InstanceOf(Matrix4x4::Identity());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(origin), &origin, GL_STREAM_DRAW);
+    glBindVertexArray(m->vao);
+    PointInstances(0);
+}
+
+void GlBackend::WarmOverlay()
+{
+    overlayWarmed = true;
+    int width = 0, height = 0;
+    Bind(nullptr, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlay.id);
+    glUniform2f(overlay.size, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    // Fully transparent: blending leaves the pixel as it was.
+    const Color clear(0, 0, 0, 0);
+    const Vertex2D corner[3] = {{{0, 0}, {0, 0}, clear}, {{0, 4}, {0, 1}, clear}, {{4, 0}, {1, 0}, clear}};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corner), corner, GL_STREAM_DRAW);
+    const std::uint8_t pixels[4 * 4 * 4] = {};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (const int w : {4, 3})
+        for (const int h : {4, 3}) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            for (const GLint filter : {GL_LINEAR, GL_NEAREST}) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+        }
+    glDeleteTextures(1, &texture);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
@@ -1051,6 +1150,41 @@ void GlBackend::Present()
 }
 
 } // namespace
+
+namespace gl {
+
+bool HasPixels(const TexturePtr& texture)
+{
+    return texture && texture->width > 0 && texture->height > 0 &&
+           texture->pixels.size() >=
+               static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
+}
+
+MeshDrawState MeshDrawStateOf(const DrawItem& item, const LightView& light, bool fog)
+{
+    const auto powerOfTwo = [](int n) { return (n & (n - 1)) == 0; };
+    MeshDrawState state;
+    state.blended = item.Blended();
+    state.twoSided = item.twoSided;
+    if (fog) state.features |= Fog;
+    if (HasPixels(item.surface.texture)) {
+        const Texture& texture = *item.surface.texture;
+        state.features |= Textured;
+        state.linearTexture = texture.filterLinear;
+        state.powerOfTwoWidth = powerOfTwo(texture.width);
+        state.powerOfTwoHeight = powerOfTwo(texture.height);
+    }
+    if (item.surface.shader == ShaderKind::Lit) {
+        state.features |= Lit;
+        const bool shadows = light.present && light.shadows != LightShadows::None && light.shadowMap;
+        if (item.receiveShadows && shadows)
+            state.features |= light.shadows == LightShadows::Soft ? Shadows | Soft : Shadows;
+        if (item.surface.glossiness > 0.0f) state.features |= Gloss;
+    }
+    return state;
+}
+
+} // namespace gl
 
 std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error)
 {

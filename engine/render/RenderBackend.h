@@ -63,6 +63,10 @@ public:
     /// (opaque near to far, then blended far to near); shadows from the map when `light` has one.
     virtual void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
                             const LightView& light) = 0;
+    /// Has the driver build what the items' draw states need, with one tiny draw each into an
+    /// image of its own, so that their first real draw does not stall a frame. States warmed
+    /// before are skipped; no picture changes.
+    virtual void Warm(const DrawQueue& items, const LightView& light) = 0;
     /// Screen-space triangles in pixels of `target` (none: the screen), in order.
     virtual void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) = 0;
     virtual void Clear(RenderTexture* target, Color color) = 0;
@@ -93,6 +97,7 @@ public:
     bool HasGraphics() const override { return false; }
     void DrawShadowMap(const Matrix4x4&, int, const DrawQueue&) override {}
     void DrawCamera(const CameraView&, RenderTexture*, const DrawQueue&, const LightView&) override {}
+    void Warm(const DrawQueue&, const LightView&) override {}
     void DrawBatches(const std::vector<DrawBatch2D>&, RenderTexture*) override {}
     void Clear(RenderTexture*, Color) override {}
     bool Blit(const RenderTexture&, RenderTexture*) override { return false; }

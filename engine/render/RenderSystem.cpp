@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteFactory.h"
 
 namespace engine {
 namespace {
@@ -198,6 +199,8 @@ void RenderSystem::ForgetRetests()
 const std::vector<Renderer*>& RenderSystem::Renderers()
 {
     if (rendererHoles > 0) {
+        const auto warmedEnd = renderers.begin() + static_cast<std::ptrdiff_t>(warmedRenderers);
+        warmedRenderers -= static_cast<std::size_t>(std::count(renderers.begin(), warmedEnd, nullptr));
         std::erase(renderers, nullptr);
         for (std::size_t i = 0; i < renderers.size(); ++i) renderers[i]->registrySlot = i;
         rendererHoles = 0;
@@ -590,6 +593,27 @@ void RenderSystem::WriteScreenshots()
     screenshots.clear();
 }
 
+void RenderSystem::WarmNewRenderers(const Camera& camera, const LightView& light)
+{
+    const std::vector<Renderer*>& all = Renderers();
+    if (warmedRenderers >= all.size()) return;
+    items.clear();
+    for (std::size_t i = warmedRenderers; i < all.size(); ++i)
+        if (all[i]->IsAlive() && all[i]->IsActiveAndEnabled()) CollectShown(*all[i], camera, items);
+    warmedRenderers = all.size();
+    // Effects are made when they happen, in the frame they first draw: their particles' state
+    // (quads of a generated sprite, blended, both sides) is warmed ahead with the first scene.
+    static const DrawItem particles = [] {
+        DrawItem item;
+        item.surface.shader = ShaderKind::Transparent;
+        item.surface.texture = SpriteFactory::Circle(64)->texture;
+        item.twoSided = true;
+        return item;
+    }();
+    items.push_back(particles);
+    Backend().Warm(items, light);
+}
+
 RenderTexture* RenderSystem::SceneTarget(float scale)
 {
     const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::Width()) * scale)));
@@ -624,6 +648,7 @@ void RenderSystem::Render()
         const auto main = std::find_if(passes.begin(), passes.end(), onScreen);
         light = DrawShadows(main != passes.end() ? *main : passes.front(), screenShown ? scale : 1.0f, casters);
     }
+    if (!passes.empty()) WarmNewRenderers(*passes.front().camera, light);
     for (std::size_t i = 0; i < passes.size(); ++i)
         if (passes[i].camera && passes[i].camera->IsAlive()) // an earlier camera's hook may destroy it
             DrawPass(passes[i], light, screen, items);

@@ -118,6 +118,9 @@ private:
     /// Draws a pass into `target`, or into `screen` when the camera has no target of its own.
     void DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& items);
     RenderTexture* SceneTarget(float scale);
+    /// Has the back end warm the draw states of the renderers registered since the last call, as
+    /// `camera` would draw them: a level's pieces and traffic are made long before they show.
+    void WarmNewRenderers(const Camera& camera, const LightView& light);
     void WriteScreenshots();
 
     /// Empties the list of renderers to look at again (a pass that looks at everything, or none).
@@ -131,6 +134,8 @@ private:
     // ones whose bounds follow more than their object.
     std::vector<Renderer*> retest;
     std::vector<Renderer*> polled;
+    /// The renderers before this place in the list have had their draw states warmed.
+    std::size_t warmedRenderers = 0;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
