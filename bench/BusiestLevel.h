@@ -4,6 +4,8 @@
 
 #include "game/session/GameBook.h"
 #include "game/session/Level.h"
+#include "game/vehicles/EnemyRoadBase.h"
+#include "game/world/LevelRoot.h"
 #include "game/world/MapPiece.h"
 #include "game/world/MapResources.h"
 
@@ -24,4 +26,13 @@ inline int BusiestLevel()
         }
     }
     return best;
+}
+
+/// Starts the traffic on every crossing of the level at once (play starts only the next ones).
+inline void ActivateEveryCrossing(LevelRoot& root)
+{
+    for (const auto& piece : root.mapPieces)
+        if (MapPiece* p = piece.Get())
+            for (const auto& road : p->enemyRoads)
+                if (EnemyRoadBase* r = road.Get()) r->Activate(true);
 }

@@ -17,9 +17,7 @@
 #include "game/session/GameBook.h"
 #include "game/session/GameController.h"
 #include "game/session/Level.h"
-#include "game/vehicles/EnemyRoadBase.h"
 #include "game/world/LevelRoot.h"
-#include "game/world/MapPiece.h"
 #include "game/world/MapResources.h"
 
 namespace {
@@ -74,10 +72,7 @@ void BM_BusiestLevelFrame(benchmark::State& state)
         state.SkipWithError("the level did not build");
         return;
     }
-    for (const auto& piece : root->mapPieces)
-        if (MapPiece* p = piece.Get())
-            for (const auto& road : p->enemyRoads)
-                if (EnemyRoadBase* r = road.Get()) r->Activate(true);
+    ActivateEveryCrossing(*root);
     for (int i = 0; i < 600; ++i) game.engine->Tick(Frame); // traffic fills every crossing
     for (auto _ : state) game.engine->Tick(Frame);
     state.counters["budget_us"] = 1e6 / 60.0 * 0.02;

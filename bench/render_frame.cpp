@@ -28,9 +28,7 @@
 #include "game/session/GameBook.h"
 #include "game/session/GameController.h"
 #include "game/session/Level.h"
-#include "game/vehicles/EnemyRoadBase.h"
 #include "game/world/LevelRoot.h"
-#include "game/world/MapPiece.h"
 #include "game/world/MapResources.h"
 
 namespace {
@@ -188,10 +186,7 @@ void BM_Level1080x1920(benchmark::State& state)
             state.SkipWithError("the level did not build");
             return;
         }
-        for (const auto& piece : root->mapPieces)
-            if (MapPiece* p = piece.Get())
-                for (const auto& road : p->enemyRoads)
-                    if (EnemyRoadBase* r = road.Get()) r->Activate(true);
+        ActivateEveryCrossing(*root);
         for (int i = 0; i < 120; ++i) engine.Tick(1.0 / 60.0); // traffic comes onto every crossing
         CountFrames(state, engine);
         RenderScale::SetFixed(1.0f);

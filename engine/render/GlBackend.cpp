@@ -333,6 +333,8 @@ private:
     /// One draw of each kind of texture the UI may sample (filter, power-of-two sides), drawn
     /// clear onto one pixel of the screen.
     void WarmOverlay();
+    /// Binds `target` (none: the screen) and sets the state every overlay draw uses.
+    void BeginOverlay(RenderTexture* target);
     void Sweep();
     void ReadRgb(int width, int height, std::vector<std::uint8_t>& rgb);
     const std::vector<GLuint>& PassesOf(const Shader& shader);
@@ -852,13 +854,10 @@ void GlBackend::BindWarmTarget()
     PointInstances(0);
 }
 
-void GlBackend::WarmOverlay()
+void GlBackend::BeginOverlay(RenderTexture* target)
 {
-    overlayWarmed = true;
     int width = 0, height = 0;
-    Bind(nullptr, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
+    Bind(target, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -869,6 +868,14 @@ void GlBackend::WarmOverlay()
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+}
+
+void GlBackend::WarmOverlay()
+{
+    overlayWarmed = true;
+    BeginOverlay(nullptr);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
     // Fully transparent: blending leaves the pixel as it was.
     const Color clear(0, 0, 0, 0);
     const Vertex2D corner[3] = {{{0, 0}, {0, 0}, clear}, {{0, 4}, {0, 1}, clear}, {{4, 0}, {1, 0}, clear}};
@@ -931,18 +938,7 @@ void GlBackend::SetPassUniforms(MeshProgram& program, const CameraView& camera, 
 void GlBackend::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target)
 {
     if (batches.empty()) return;
-    int width = 0, height = 0;
-    Bind(target, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlay.id);
-    glUniform2f(overlay.size, static_cast<float>(width), static_cast<float>(height));
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    BeginOverlay(target);
     for (const DrawBatch2D& batch : batches) {
         const auto count = static_cast<GLsizei>(batch.vertices.size() / 3 * 3);
         if (count == 0) continue;

@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -64,15 +63,10 @@ public:
 
 class RenderedTest : public testsupport::EngineTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            windowOpen = RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
-    }
+    static void SetUpTestSuite() { windowOpen = testsupport::OpenHiddenWindow(); }
     static void TearDownTestSuite()
     {
-        RenderSystem::UseHeadless();
+        testsupport::CloseHiddenWindow();
         windowOpen = false;
     }
 

@@ -2,7 +2,6 @@
 // picture (the rendered check needs a display, e.g. under xvfb-run, and skips without one).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -127,15 +125,10 @@ TEST(MeshDrawStates, ASceneNeedsOneStatePerDistinctKindOfDraw)
 
 class RenderedWarmTest : public testsupport::EngineTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            windowOpen = RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
-    }
+    static void SetUpTestSuite() { windowOpen = testsupport::OpenHiddenWindow(); }
     static void TearDownTestSuite()
     {
-        RenderSystem::UseHeadless();
+        testsupport::CloseHiddenWindow();
         windowOpen = false;
     }
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
 
 namespace testsupport {
 
@@ -15,6 +16,15 @@ std::string MakeTempDir(const std::string& prefix)
     char* made = mkdtemp(pattern.data());
     return made ? std::string(made) : pattern;
 }
+
+bool OpenHiddenWindow()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display &&
+           engine::RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
+}
+
+void CloseHiddenWindow() { engine::RenderSystem::UseHeadless(); }
 
 EngineTest::EngineTest() : capture(std::make_unique<engine::ScopedLogCapture>()), dataDir(MakeTempDir("lanedash-test"))
 {

@@ -28,6 +28,11 @@ protected:
     std::string dataDir;
 };
 
+/// For a suite that draws for real: opens a small hidden window when there is a display (answers
+/// whether one opened; without, the suite's tests skip), and goes back to headless rendering.
+bool OpenHiddenWindow();
+void CloseHiddenWindow();
+
 /// A new empty directory under the system's temporary directory.
 std::string MakeTempDir(const std::string& prefix);
 

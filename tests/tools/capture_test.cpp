@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +8,6 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "tests/support/TestSupport.h"
@@ -230,15 +228,10 @@ TEST_F(ScreenshoterTest, AnEmptyTableIsTheDefaultOneOnceStarted)
 /// Under a display: real pixels.
 class RenderedCapture : public CaptureTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            windowOpen = engine::RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
-    }
+    static void SetUpTestSuite() { windowOpen = testsupport::OpenHiddenWindow(); }
     static void TearDownTestSuite()
     {
-        engine::RenderSystem::UseHeadless();
+        testsupport::CloseHiddenWindow();
         windowOpen = false;
     }
     void SetUp() override
