@@ -212,14 +212,15 @@ struct MeshProgram {
     bool tried = false; // linked, or failed to
     /// The camera pass whose shared uniforms it holds.
     std::uint64_t pass = 0;
-    GLint viewProj, shadowMatrix, cameraPos, lightDir, lightColor, ambient, fog, fogColor, shadowStrength, shadowTexel,
-        color, uvRect, glossiness, fade, texture, shadowMap;
+    GLint viewProj, shadowMatrix, cameraPos, cameraForward, lightDir, lightColor, ambient, fog, fogColor,
+        shadowStrength, shadowTexel, color, uvRect, glossiness, fade, texture, shadowMap;
     void Locate()
     {
         const auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
         viewProj = at("u_viewProj");
         shadowMatrix = at("u_shadowMatrix");
         cameraPos = at("u_cameraPos");
+        cameraForward = at("u_cameraForward");
         lightDir = at("u_lightDir");
         lightColor = at("u_lightColor");
         ambient = at("u_ambient");
@@ -330,6 +331,7 @@ private:
     void DrawSky(const CameraView& camera);
     /// Binds the warming image, its triangle and one instance at the origin for mesh draws.
     void BindWarmTarget();
+    void BindShadowMap();
     /// One draw of each kind of texture the UI may sample (filter, power-of-two sides), drawn
     /// clear onto one pixel of the screen.
     void WarmOverlay();
@@ -423,16 +425,15 @@ bool GlBackend::Init(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    // The map's storage comes with its first use, at the size the frame asks for.
+    // The map's storage comes with its first use, at the size the frame asks for. Outside the map
+    // reads as lit: its edge texels are a ring left at the far plane, and lookups past it clamp to
+    // them (a border colour would need more than GLES 3.0, and costs a software rasteriser more).
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Outside the map is the far plane: lit.
-    const float far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo);
@@ -678,7 +679,8 @@ void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProj, int size, const Dr
     if (size != shadowMapSize) {
         shadowMapSize = size;
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+        // 16 bits are ample for the light's box, and a software rasteriser reads them faster.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
@@ -686,10 +688,11 @@ void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProj, int size, const Dr
             Log::Error("Render: a " + std::to_string(size) + " shadow map cannot be drawn into");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The casters go inside the ring, which stays at the far plane.
+    glViewport(ShadowMapRing, ShadowMapRing, size - 2 * ShadowMapRing, size - 2 * ShadowMapRing);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -748,9 +751,7 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     glFrontFace(GL_CW); // fronts are clockwise (left-handed meshes, see Mesh)
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glActiveTexture(GL_TEXTURE0);
+    BindShadowMap();
     ++cameraPass;
     const bool fog = RenderSettings::Fog();
 
@@ -825,6 +826,13 @@ void GlBackend::Warm(const DrawQueue& items, const LightView& light)
     glBindVertexArray(0);
 }
 
+void GlBackend::BindShadowMap()
+{
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GlBackend::BindWarmTarget()
 {
     if (!warmTarget) {
@@ -843,9 +851,7 @@ void GlBackend::BindWarmTarget()
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glActiveTexture(GL_TEXTURE0);
+    BindShadowMap();
     const GlMesh* m = MeshOf(warmTriangle);
     const Instance origin = InstanceOf(Matrix4x4::Identity());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -922,8 +928,14 @@ void GlBackend::SetPassUniforms(MeshProgram& program, const CameraView& camera, 
     program.pass = cameraPass;
     const Matrix4x4 viewProj = camera.projection * camera.view;
     glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, Data(viewProj));
-    glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, Data(light.shadowMatrix));
+    // The light's box lies inside the map's ring.
+    const float inside = light.shadowMapSize > 0 ? static_cast<float>(light.shadowMapSize - 2 * ShadowMapRing) /
+                                                       static_cast<float>(light.shadowMapSize)
+                                                 : 1.0f;
+    const Matrix4x4 shadowMatrix = Matrix4x4::TRS({}, {}, {inside, inside, 1.0f}) * light.shadowMatrix;
+    glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, Data(shadowMatrix));
     glUniform3f(program.cameraPos, camera.position.x, camera.position.y, camera.position.z);
+    glUniform3f(program.cameraForward, camera.forward.x, camera.forward.y, camera.forward.z);
     const Vector3 dir = light.direction.Normalized();
     glUniform3f(program.lightDir, dir.x, dir.y, dir.z);
     SetRgb(program.lightColor, light.present ? light.color : Color::Black());

@@ -7,7 +7,8 @@ const char* const Version = "#version 330 core\n";
 // The mesh shaders are built in variants by the features a draw uses (a software rasteriser pays
 // for every instruction of a fragment, branches on uniforms included): LIT, SHADOWS, SOFT, FOG,
 // GLOSS and TEXTURED are defined or not. Meshes are flat shaded, so the diffuse term and the
-// shadow-map position are worked out per vertex; highlights and fog stay per fragment.
+// shadow-map position are worked out per vertex; highlights stay per fragment. Fog goes by the
+// depth along the view, which is linear in the position and so exact when worked out per vertex.
 const char* const MeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -26,12 +27,18 @@ uniform mat4 u_shadowMatrix;
 uniform vec4 u_uvRect;
 uniform vec4 u_color;
 uniform vec3 u_lightDir;
+uniform vec3 u_cameraPos;
+uniform vec3 u_cameraForward;
+uniform vec2 u_fog; // start, end
 out vec4 v_color;
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
-#if defined(FOG) || defined(GLOSS)
+#ifdef GLOSS
 out vec3 v_worldPos;
+#endif
+#ifdef FOG
+out float v_clear; // how much of the surface shows through the fog, before clamping
 #endif
 #ifdef LIT
 out float v_diffuse;
@@ -49,8 +56,12 @@ void main()
 #ifdef TEXTURED
     v_uv = u_uvRect.xy + a_uv * u_uvRect.zw;
 #endif
-#if defined(FOG) || defined(GLOSS)
+#ifdef GLOSS
     v_worldPos = world.xyz;
+#endif
+#ifdef FOG
+    float depth = dot(world.xyz - u_cameraPos, u_cameraForward);
+    v_clear = (u_fog.y - depth) / max(u_fog.y - u_fog.x, 0.0001);
 #endif
 #ifdef LIT
     vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
@@ -74,8 +85,11 @@ in vec4 v_color;
 #ifdef TEXTURED
 in vec2 v_uv;
 #endif
-#if defined(FOG) || defined(GLOSS)
+#ifdef GLOSS
 in vec3 v_worldPos;
+#endif
+#ifdef FOG
+in float v_clear;
 #endif
 #ifdef LIT
 in float v_diffuse;
@@ -95,7 +109,6 @@ uniform vec3 u_ambient;
 uniform float u_glossiness;
 uniform float u_fade;
 uniform vec3 u_cameraPos;
-uniform vec2 u_fog; // start, end
 uniform vec3 u_fogColor;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
@@ -139,9 +152,7 @@ void main()
 #endif
 #endif
 #ifdef FOG
-    float distance = length(v_worldPos - u_cameraPos);
-    float clearAmount = clamp((u_fog.y - distance) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
-    rgb = mix(u_fogColor, rgb, clearAmount);
+    rgb = mix(u_fogColor, rgb, clamp(v_clear, 0.0, 1.0));
 #endif
     o_color = vec4(rgb, base.a * u_fade);
 }

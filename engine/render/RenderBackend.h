@@ -31,6 +31,10 @@ struct CameraView {
     static CameraView Of(const Camera& camera);
 };
 
+/// The shadow map keeps a ring this many texels wide at the far plane, so that a lookup past its
+/// edge (clamped to the edge) reads as lit; the light's box maps onto the texels inside the ring.
+constexpr int ShadowMapRing = 1;
+
 /// The sun as the back end needs it (none: only the ambient light).
 struct LightView {
     bool present = false;

@@ -469,7 +469,7 @@ LightView RenderSystem::DrawShadows(const CameraPass& pass, float scale, DrawQue
     if (light.shadows == LightShadows::None || !pass.camera) return light;
     if (scale < SoftShadowScale) light.shadows = LightShadows::Hard;
     const int size = ShadowMapSize(scale);
-    const Matrix4x4 matrix = FitShadow(pass.view, light.direction, size);
+    const Matrix4x4 matrix = FitShadow(pass.view, light.direction, size - 2 * ShadowMapRing);
     const Frustum lightVolume(matrix);
     out.clear();
     for (Renderer* r : Renderers())
