@@ -612,6 +612,13 @@ void RenderSystem::WarmNewRenderers(const Camera& camera, const LightView& light
     }();
     items.push_back(particles);
     Backend().Warm(items, light);
+    // An automatic render scale may cross the soft shadows' scale later on: the other kind of
+    // shadows is warmed too, or that step would build every shadowed state at once mid-level.
+    if (light.shadowMap && RenderScale::IsAuto() && CurrentLight().shadows == LightShadows::Soft) {
+        LightView other = light;
+        other.shadows = light.shadows == LightShadows::Soft ? LightShadows::Hard : LightShadows::Soft;
+        Backend().Warm(items, other);
+    }
 }
 
 RenderTexture* RenderSystem::SceneTarget(float scale)
