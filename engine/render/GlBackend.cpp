@@ -715,7 +715,10 @@ void GlBackend::DrawShadowMap(const Matrix4x4& lightViewProj, int size, const Dr
 
 void GlBackend::DrawSky(const CameraView& camera)
 {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the opaque draws: only the pixels they left uncovered shade.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE); // the triangle's winding is not the meshes'
     glUseProgram(sky.id);
@@ -723,6 +726,7 @@ void GlBackend::DrawSky(const CameraView& camera)
     SetColor(sky.bottom, camera.skyBottom);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
@@ -737,14 +741,15 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClearFlags::SkyGradient:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(camera);
-        break;
+    case CameraClearFlags::SkyGradient: glClear(GL_DEPTH_BUFFER_BIT); break; // the sky comes after the opaque draws
     case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
     }
-    if (items.empty()) return;
+    bool skyToDraw = camera.clearFlags == CameraClearFlags::SkyGradient;
+    if (items.empty()) {
+        if (skyToDraw) DrawSky(camera);
+        return;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -759,6 +764,11 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     const MeshProgram* bound = nullptr;
     for (const Batch& batch : batches) {
         const DrawItem& item = items[order[batch.first]];
+        if (skyToDraw && item.Blended()) {
+            DrawSky(camera);
+            skyToDraw = false;
+            bound = nullptr;
+        }
         GlMesh* m = MeshOf(item.mesh);
         if (!m) continue;
         const GLuint texture = TextureOf(item.surface.texture);
@@ -790,6 +800,7 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
         PointInstances(batch.first);
         DrawInstanced(*m, batch.count);
     }
+    if (skyToDraw) DrawSky(camera);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
