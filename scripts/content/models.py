@@ -13,13 +13,15 @@ TAIL = "#FF2D2D"
 CHROME = "#D7DCE3"
 
 
+# Parts that sit inside a body's shadow (wheels, glass, bumpers) cast none of their own: the shadow
+# map's cost is the triangles sent to it.
 def wheels(positions, radius, width, x):
     out = []
     for i, z in enumerate(positions):
         for side in (1, -1):
             out.append(part("Wheel%d%s" % (i, "R" if side > 0 else "L"), cylinder(radius, width, 14), TYRE,
-                            pos=(side * x, radius, z), rot=(0, 0, 90),
-                            children=[part("Hub", cylinder(radius * 0.5, width + 0.012, 10), HUB)]))
+                            pos=(side * x, radius, z), rot=(0, 0, 90), shadows=False,
+                            children=[part("Hub", cylinder(radius * 0.5, width + 0.012, 10), HUB, shadows=False)]))
     return out
 
 
@@ -41,16 +43,17 @@ def car_model(name, outline, width, windshield, rear, side_windows, wheel_z, whe
     front = max(p[0] for p in outline)
     back = min(p[0] for p in outline)
     glass_w = width - 2 * bevel - 0.03
-    children = [part("Windshield", extrusion(outward_strip(*windshield), glass_w), GLASS, gloss=0.9)]
+    children = [part("Windshield", extrusion(outward_strip(*windshield), glass_w), GLASS, gloss=0.9, shadows=False)]
     if rear:
-        children.append(part("RearWindow", extrusion(outward_strip(*rear), glass_w), GLASS, gloss=0.9))
+        children.append(part("RearWindow", extrusion(outward_strip(*rear), glass_w), GLASS, gloss=0.9,
+                             shadows=False))
     for i, w in enumerate(side_windows):
-        children.append(part("SideWindows%d" % i, extrusion(w, width + 0.014), GLASS, gloss=0.9))
+        children.append(part("SideWindows%d" % i, extrusion(w, width + 0.014), GLASS, gloss=0.9, shadows=False))
     children += wheels(wheel_z, wheel_r, 0.1, width / 2 - 0.05)
     children += lights(front - 0.005, back + 0.005, lamp[0], lamp[1], width / 2 - 0.13)
     if bumpers:
         for z, n in ((front, "FrontBumper"), (back, "RearBumper")):
-            children.append(part(n, rbox((width + 0.02, 0.07, 0.07), 0.025), TRIM, pos=(0, 0.15, z)))
+            children.append(part(n, rbox((width + 0.02, 0.07, 0.07), 0.025), TRIM, pos=(0, 0.15, z), shadows=False))
     children += list(extras)
     root = obj(name, [renderer(extrusion(outline, width, bevel), material(body_color, gloss=0.55))], children)
     write("Templates/Models/" + name, {"root": root})
