@@ -746,6 +746,11 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     case CameraClearFlags::Nothing: break;
     }
     bool skyToDraw = camera.clearFlags == CameraClearFlags::SkyGradient;
+    // Without a depth buffer the sky cannot wait behind the opaque draws: it goes first.
+    if (skyToDraw && !(target && target->DepthBits() > 0)) {
+        DrawSky(camera);
+        skyToDraw = false;
+    }
     if (items.empty()) {
         if (skyToDraw) DrawSky(camera);
         return;

@@ -123,6 +123,20 @@ TEST_F(RenderedTest, SkyAtTheTopAndALitBoxInTheMiddle)
     EXPECT_LT(centre.b, 60);
 }
 
+TEST_F(RenderedTest, TheSkyStaysBehindTheSceneInATargetWithoutADepthBuffer)
+{
+    auto target = std::make_shared<RenderTexture>(96, 128, 0);
+    MakeScene(target);
+    Light::Main()->SetShadows(LightShadows::None);
+    Frames(1);
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    ExpectColor(PixelAt(rgb, 96, 48, 127), {51, 102, 204}, 6, "sky top colour");
+    const Rgb centre = PixelAt(rgb, 96, 48, 64);
+    EXPECT_GT(centre.r, 120) << "the box in front of the sky";
+    EXPECT_LT(centre.b, 60);
+}
+
 TEST_F(RenderedTest, FacesTowardsTheSunAreBrighterAndTheBoxShadowsTheGround)
 {
     auto target = std::make_shared<RenderTexture>(128, 128);
