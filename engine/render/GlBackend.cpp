@@ -884,7 +884,9 @@ void GlBackend::BeginOverlay(RenderTexture* target)
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The overlay's colours come premultiplied (the same result as blending by their alpha): a
+    // software rasteriser blends that way faster.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(overlay.id);
     glUniform2f(overlay.size, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);

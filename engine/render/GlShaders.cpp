@@ -240,7 +240,11 @@ in vec2 v_uv;
 in vec4 v_color;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-void main() { o_color = texture(u_texture, v_uv) * v_color; }
+void main()
+{
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    o_color = vec4(c.rgb * c.a, c.a);
+}
 )";
 
 } // namespace engine::glsl
