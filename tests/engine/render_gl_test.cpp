@@ -61,19 +61,12 @@ public:
     std::vector<std::uint8_t> seen;
 };
 
-class RenderedTest : public testsupport::EngineTest {
+class RenderedTest : public testsupport::DrawingTest<> {
 protected:
-    static void SetUpTestSuite() { windowOpen = testsupport::OpenHiddenWindow(); }
-    static void TearDownTestSuite()
-    {
-        testsupport::CloseHiddenWindow();
-        windowOpen = false;
-    }
-
     void SetUp() override
     {
-        if (!windowOpen)
-            GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\" to draw for real";
+        DrawingTest::SetUp();
+        if (IsSkipped()) return;
         RenderSettings::Reset();
     }
 
@@ -95,11 +88,7 @@ protected:
         r->SetSharedMaterial(Material::Create(ShaderKind::Lit, Color(0.8f, 0.1f, 0.1f)));
         return cam;
     }
-
-    static bool windowOpen;
 };
-
-bool RenderedTest::windowOpen = false;
 
 TEST_F(RenderedTest, SkyAtTheTopAndALitBoxInTheMiddle)
 {

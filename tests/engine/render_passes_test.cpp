@@ -32,23 +32,8 @@ const ShaderPass TintAndLift{"Tint",
                               "  vec3 c = texture(_MainTex, uv).rgb * _Tint.rgb;",
                               "  color = vec4(c + vec3(0.0, _Lift, _MainTex_TexelSize.z / 400.0), 1.0);", "}"}};
 
-class RenderedPasses : public testsupport::EngineTest {
+class RenderedPasses : public testsupport::DrawingTest<32, 32> {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            windowOpen = RenderSystem::UseWindow({.width = 32, .height = 32, .vsync = false, .hidden = true});
-    }
-    static void TearDownTestSuite()
-    {
-        RenderSystem::UseHeadless();
-        windowOpen = false;
-    }
-    void SetUp() override
-    {
-        if (!windowOpen) GTEST_SKIP() << "no display: run under xvfb-run to draw for real";
-    }
     static std::vector<int> CentreOf(const RenderTexture& image)
     {
         std::vector<std::uint8_t> rgb;
@@ -60,10 +45,7 @@ protected:
     {
         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(actual[k], expected[k], 3) << "channel " << k;
     }
-    static bool windowOpen;
 };
-
-bool RenderedPasses::windowOpen = false;
 
 TEST_F(RenderedPasses, EveryPassRunsInOrderWithTheMaterialsValues)
 {

@@ -123,24 +123,15 @@ TEST(MeshDrawStates, ASceneNeedsOneStatePerDistinctKindOfDraw)
     EXPECT_EQ(states, expected);
 }
 
-class RenderedWarmTest : public testsupport::EngineTest {
+class RenderedWarmTest : public testsupport::DrawingTest<> {
 protected:
-    static void SetUpTestSuite() { windowOpen = testsupport::OpenHiddenWindow(); }
-    static void TearDownTestSuite()
-    {
-        testsupport::CloseHiddenWindow();
-        windowOpen = false;
-    }
     void SetUp() override
     {
-        if (!windowOpen)
-            GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\" to draw for real";
+        DrawingTest::SetUp();
+        if (IsSkipped()) return;
         RenderSettings::Reset();
     }
-    static bool windowOpen;
 };
-
-bool RenderedWarmTest::windowOpen = false;
 
 TEST_F(RenderedWarmTest, WarmingNewRenderersLeavesThePictureAsItWas)
 {

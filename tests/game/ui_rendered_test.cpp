@@ -22,26 +22,8 @@ namespace {
 constexpr int Width = 360;
 constexpr int Height = 640;
 
-class RenderedHudTest : public testsupport::EngineTest {
+class RenderedHudTest : public testsupport::DrawingTest<Width, Height> {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            windowOpen =
-                engine::RenderSystem::UseWindow({.width = Width, .height = Height, .vsync = false, .hidden = true});
-    }
-    static void TearDownTestSuite()
-    {
-        engine::RenderSystem::UseHeadless();
-        windowOpen = false;
-    }
-    void SetUp() override
-    {
-        if (!windowOpen)
-            GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\" to draw for real";
-    }
-
     /// The frame as the player sees it: the cameras, then the UI on top.
     std::vector<std::uint8_t> Draw()
     {
@@ -72,11 +54,7 @@ protected:
             }
         return total ? static_cast<float>(changed) / static_cast<float>(total) : 0.0f;
     }
-
-    static bool windowOpen;
 };
-
-bool RenderedHudTest::windowOpen = false;
 
 TEST_F(RenderedHudTest, ScoreLevelBarAndCoinsStandOutOverTheScene)
 {

@@ -17,14 +17,14 @@ std::string MakeTempDir(const std::string& prefix)
     return made ? std::string(made) : pattern;
 }
 
-bool OpenHiddenWindow()
+bool OpenTestWindow(int width, int height, bool hidden)
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display &&
-           engine::RenderSystem::UseWindow({.width = 64, .height = 64, .vsync = false, .hidden = true});
+           engine::RenderSystem::UseWindow({.width = width, .height = height, .vsync = false, .hidden = hidden});
 }
 
-void CloseHiddenWindow() { engine::RenderSystem::UseHeadless(); }
+void CloseTestWindow() { engine::RenderSystem::UseHeadless(); }
 
 EngineTest::EngineTest() : capture(std::make_unique<engine::ScopedLogCapture>()), dataDir(MakeTempDir("lanedash-test"))
 {

@@ -28,10 +28,34 @@ protected:
     std::string dataDir;
 };
 
-/// For a suite that draws for real: opens a small hidden window when there is a display (answers
-/// whether one opened; without, the suite's tests skip), and goes back to headless rendering.
-bool OpenHiddenWindow();
-void CloseHiddenWindow();
+/// Opens the process's window when there is a display (answers whether one opened), and goes
+/// back to headless rendering.
+bool OpenTestWindow(int width, int height, bool hidden);
+void CloseTestWindow();
+
+/// For a suite that draws for real: the suite opens a window when there is a display and goes back
+/// to headless rendering after it; without a display its tests skip. A fixture that sets up more
+/// calls this SetUp first and returns when the test is skipped.
+template <int Width = 64, int Height = 64, bool Hidden = true, typename Base = EngineTest> class DrawingTest
+    : public Base {
+public:
+    static void SetUpTestSuite() { windowOpen = OpenTestWindow(Width, Height, Hidden); }
+    static void TearDownTestSuite()
+    {
+        CloseTestWindow();
+        windowOpen = false;
+    }
+
+protected:
+    void SetUp() override
+    {
+        if (!windowOpen)
+            GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\" to draw for real";
+    }
+
+private:
+    static inline bool windowOpen = false;
+};
 
 /// A new empty directory under the system's temporary directory.
 std::string MakeTempDir(const std::string& prefix);

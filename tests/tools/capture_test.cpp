@@ -226,17 +226,12 @@ TEST_F(ScreenshoterTest, AnEmptyTableIsTheDefaultOneOnceStarted)
 }
 
 /// Under a display: real pixels.
-class RenderedCapture : public CaptureTest {
+class RenderedCapture : public testsupport::DrawingTest<64, 64, true, CaptureTest> {
 protected:
-    static void SetUpTestSuite() { windowOpen = testsupport::OpenHiddenWindow(); }
-    static void TearDownTestSuite()
-    {
-        testsupport::CloseHiddenWindow();
-        windowOpen = false;
-    }
     void SetUp() override
     {
-        if (!windowOpen) GTEST_SKIP() << "no display: run under xvfb-run to draw for real";
+        DrawingTest::SetUp();
+        if (IsSkipped()) return;
         engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     }
     static std::pair<std::uint32_t, std::uint32_t> PngSize(const fs::path& file)
@@ -250,10 +245,7 @@ protected:
         };
         return {be(16), be(20)};
     }
-    static bool windowOpen;
 };
-
-bool RenderedCapture::windowOpen = false;
 
 TEST_F(RenderedCapture, AShootingPassWritesOnePngPerEntryInTheTablesSizes)
 {

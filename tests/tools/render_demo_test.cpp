@@ -20,23 +20,8 @@ using namespace engine;
 
 namespace {
 
-class RenderedDemoTest : public testsupport::EngineTest {
+class RenderedDemoTest : public testsupport::DrawingTest<360, 640, false> {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) windowOpen = RenderSystem::UseWindow({.width = 360, .height = 640, .vsync = false});
-    }
-    static void TearDownTestSuite()
-    {
-        RenderSystem::UseHeadless();
-        windowOpen = false;
-    }
-    void SetUp() override
-    {
-        if (!windowOpen) GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"";
-    }
-
     struct Image {
         int width = 0;
         int height = 0;
@@ -63,11 +48,7 @@ protected:
         stbi_image_free(data);
         return image;
     }
-
-    static bool windowOpen;
 };
-
-bool RenderedDemoTest::windowOpen = false;
 
 TEST_F(RenderedDemoTest, SkyLitBoxAndLabel)
 {
