@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-#include "ads/AdsSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,8 +27,9 @@
 #include "framework/persistence/ShowData.h"
 #include "game/content/ContentValidator.h"
 #include "game/session/GameController.h"
-#include "shell/PreloadObjectsResource.h"
-#include "shell/Startup.h"
+#include "services/ads/AdsSettings.h"
+#include "startup/PreloadObjectsResource.h"
+#include "startup/Startup.h"
 #include "tools/autoplay/AutoplayOptions.h"
 #include "tools/autoplay/AutoplaySession.h"
 #include "tools/autoplay/ReplayFile.h"

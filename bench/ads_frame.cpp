@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "ads/AbstractMediation.h"
-#include "ads/Mediation.h"
+#include "bridge/exec/Executor.h"
+#include "bridge/exec/MainThreadExecutor.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "shell/exec/Executor.h"
-#include "shell/exec/MainThreadExecutor.h"
+#include "services/ads/AbstractMediation.h"
+#include "services/ads/Mediation.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "analytics/Analytics.h"
-#include "analytics/sdk/SocialSdk.h"
+#include "bridge/exec/Executor.h"
+#include "bridge/exec/MainThreadExecutor.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "shell/exec/Executor.h"
-#include "shell/exec/MainThreadExecutor.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/sdk/SocialSdk.h"
 
 namespace {
 

@@ -1,35 +1,35 @@
 # cmake -DROOT=<source dir> -P cmake/CheckIncludes.cmake
 # Every #include "..." of the layers' sources points at the same layer or one below it (the layer
 # table of DESIGN.md), and inside the engine and the bridge at the same folder tier or one below it
-# (the folder order of DESIGN.md). Prints each offending file and line, and fails when there is one.
+# (the folder order of DESIGN.md). Every folder that holds sources has a layer (and, inside the engine
+# and the bridge, a tier), and every include names a file of a layer. Prints each offending file and
+# line, and fails when there is one.
 
-# The layer of a path relative to the root; -1 for files outside the layers (tests, benchmarks).
+cmake_minimum_required(VERSION 3.25)
+
+# Layers bottom first: the folder pattern of each, relative to the root.
+set(names engine kit bridge framework services startup game tools app)
+set(patterns "^engine/" "^kit/" "^bridge/" "^framework/" "^services/(ads|analytics)/" "^startup/" "^game/" "^tools/"
+             "^app/")
+# Top folders whose code sits outside the layers and may include any of them.
+set(outside tests bench fuzz)
+
+# The layer index of a path relative to the root; -1 for a path of no layer.
 function(layer_of path out)
   set(rank -1)
-  if(path MATCHES "^engine/")
-    set(rank 0)
-  elseif(path MATCHES "^kit/")
-    set(rank 1)
-  elseif(path MATCHES "^shell/(exec|config|native|host|android)/")
-    set(rank 2)
-  elseif(path MATCHES "^framework/")
-    set(rank 3)
-  elseif(path MATCHES "^(analytics|ads)/")
-    set(rank 4)
-  elseif(path MATCHES "^shell/[^/]+$")
-    set(rank 5)
-  elseif(path MATCHES "^game/")
-    set(rank 6)
-  elseif(path MATCHES "^tools/")
-    set(rank 7)
-  elseif(path MATCHES "^app/")
-    set(rank 8)
-  endif()
+  set(index 0)
+  foreach(pattern IN LISTS patterns)
+    if(path MATCHES "${pattern}")
+      set(rank ${index})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
-# The folder tier inside the engine and the bridge, bottom first; -1 elsewhere (and for folders not
-# placed yet). Folders of one tier may include each other.
+# The folder tier inside the engine and the bridge, bottom first. Folders of one tier may include
+# each other. A file directly in engine/ or bridge/ has no folder; one in a folder missing here has
+# the tier -2, which the check reports.
 set(engine_tiers "log|math|text" "core|routine|time" "reflect|app" "prefs|tween|audio" "render|physics|resources"
                  "input" "ui")
 set(bridge_tiers "base|exec" "host" "native|android" "config")
@@ -37,47 +37,65 @@ function(folder_of path out_group out_rank)
   set(group "")
   set(rank -1)
   foreach(candidate engine bridge)
-    if(candidate STREQUAL "engine")
-      set(prefix "engine")
-    else()
-      set(prefix "shell")
+    if(path MATCHES "^${candidate}/[^/]+/")
+      set(group ${candidate})
+      set(rank -2)
+      set(index 0)
+      foreach(tier IN LISTS ${candidate}_tiers)
+        if(path MATCHES "^${candidate}/(${tier})/")
+          set(rank ${index})
+        endif()
+        math(EXPR index "${index} + 1")
+      endforeach()
     endif()
-    set(index 0)
-    foreach(tier IN LISTS ${candidate}_tiers)
-      if(path MATCHES "^${prefix}/(${tier})/")
-        set(group ${candidate})
-        set(rank ${index})
-      endif()
-      math(EXPR index "${index} + 1")
-    endforeach()
   endforeach()
   set(${out_group} "${group}" PARENT_SCOPE)
   set(${out_rank} ${rank} PARENT_SCOPE)
 endfunction()
 
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
-set(names engine kit bridge framework services startup game tools app)
-file(GLOB_RECURSE sources RELATIVE "${ROOT}"
-     "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp" "${ROOT}/kit/*.h" "${ROOT}/kit/*.cpp"
-     "${ROOT}/shell/*.h" "${ROOT}/shell/*.cpp" "${ROOT}/framework/*.h" "${ROOT}/framework/*.cpp"
-     "${ROOT}/analytics/*.h" "${ROOT}/analytics/*.cpp" "${ROOT}/ads/*.h" "${ROOT}/ads/*.cpp"
-     "${ROOT}/game/*.h" "${ROOT}/game/*.cpp" "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp"
-     "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+# Every top folder but the build trees and hidden ones is looked at, so a new folder cannot slip by.
+file(GLOB tops RELATIVE "${ROOT}" LIST_DIRECTORIES true "${ROOT}/*")
+set(sources)
+foreach(top IN LISTS tops)
+  if(NOT IS_DIRECTORY "${ROOT}/${top}" OR top MATCHES "^(build.*|\\..*)$" OR top IN_LIST outside)
+    continue()
+  endif()
+  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
+  list(APPEND sources ${found})
+endforeach()
+list(SORT sources)
+
 set(problems 0)
+set(reported_folders)
 foreach(source IN LISTS sources)
   layer_of("${source}" from)
-  if(from LESS 0)
-    continue()
+  folder_of("${source}" fromGroup fromTier)
+  get_filename_component(folder "${source}" DIRECTORY)
+  if(from LESS 0 OR fromTier EQUAL -2)
+    if(NOT folder IN_LIST reported_folders)
+      list(APPEND reported_folders "${folder}")
+      if(from LESS 0)
+        message("${folder}/: holds sources but has no layer (give it one in cmake/CheckIncludes.cmake and DESIGN.md)")
+      else()
+        message("${folder}/: has no folder tier (give it one in cmake/CheckIncludes.cmake and DESIGN.md)")
+      endif()
+      math(EXPR problems "${problems} + 1")
+    endif()
+    if(from LESS 0)
+      continue()
+    endif()
   endif()
   file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   file(STRINGS "${ROOT}/${source}" all)
-  folder_of("${source}" fromGroup fromTier)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${line}")
     layer_of("${target}" to)
     folder_of("${target}" toGroup toTier)
     set(why "")
-    if(to GREATER from)
+    if(to LESS 0)
+      set(why "which is in no layer")
+    elseif(to GREATER from)
       list(GET names ${from} fromName)
       list(GET names ${to} toName)
       set(why "of layer ${toName} from layer ${fromName}")
@@ -95,6 +113,6 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 if(problems GREATER 0)
-  message(FATAL_ERROR "${problems} include(s) point up the layer order")
+  message(FATAL_ERROR "${problems} problem(s) with the layer order")
 endif()
 message("includes follow the layer order")

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/sdk/AdNetworkOptions.h"
+#include "services/ads/sdk/AdNetworkOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

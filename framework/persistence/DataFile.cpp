@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bridge/native/FileUtils.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/text/Format.h"
 #include "kit/storage/AtomicFile.h"
-#include "shell/native/FileUtils.h"
 
 namespace Tandem {
 

@@ -1,7 +1,7 @@
 #include "framework/ui/ConstantDataProvider.h"
 
+#include "bridge/base/Global.h"
 #include "engine/reflect/Reflect.h"
-#include "shell/base/Global.h"
 
 // The app's constants as reflected statics, for bindings.
 REFLECT_TYPE(Global)

@@ -1,7 +1,7 @@
 #include "framework/ui/GlobalConfigDataProvider.h"
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/reflect/Reflect.h"
-#include "shell/config/GlobalConfig.h"
 
 namespace Tandem {
 

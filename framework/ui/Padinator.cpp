@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "bridge/native/Device.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/text/Format.h"
 #include "engine/ui/RectTransform.h"
-#include "shell/native/Device.h"
 
 namespace Tandem {
 

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -49,8 +50,7 @@
 #include "game/world/ReskinResources.h"
 #include "game/world/Road.h"
 #include "kit/path/ProcessedPathGroup.h"
-#include "shell/PreloadObjectsResource.h"
-#include "shell/config/GlobalConfig.h"
+#include "startup/PreloadObjectsResource.h"
 
 namespace {
 

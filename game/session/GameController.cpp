@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/Mediation.h"
-#include "analytics/Analytics.h"
+#include "bridge/native/Vibrator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -11,10 +10,10 @@
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
 #include "framework/persistence/Settings.h"
+#include "game/camera/CameraController.h"
 #include "game/session/GameBook.h"
 #include "game/session/GamePrefs.h"
 #include "game/session/Level.h"
-#include "game/ui/CameraController.h"
 #include "game/ui/EnvironmentController.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
@@ -28,7 +27,8 @@
 #include "game/world/PrefabResources.h"
 #include "kit/base/GUIDAttribute.h"
 #include "kit/base/SuperLog.h"
-#include "shell/native/Vibrator.h"
+#include "services/ads/Mediation.h"
+#include "services/analytics/Analytics.h"
 
 REFLECT_ENUM(PlayType)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/InputField.h"
@@ -12,7 +13,6 @@
 #include "game/vehicles/SpawnConfig.h"
 #include "game/world/LevelRoot.h"
 #include "kit/base/SuperLog.h"
-#include "shell/config/GlobalConfig.h"
 
 REFLECT_TYPE(DebugUI, engine::Component)
 {

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/ui/CameraController.h"
+#include "game/camera/CameraController.h"
 #include "game/ui/EmojiResources.h"
 #include "game/vehicles/Car.h"
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/InterstitialTrigger.h"
-#include "ads/Mediation.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
@@ -17,6 +15,8 @@
 #include "game/ui/GameSounds.h"
 #include "game/ui/UIController.h"
 #include "game/world/LevelRoot.h"
+#include "services/ads/InterstitialTrigger.h"
+#include "services/ads/Mediation.h"
 
 REFLECT_TYPE(GameLostUI, engine::Component)
 {

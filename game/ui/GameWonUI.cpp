@@ -1,14 +1,14 @@
 #include "game/ui/GameWonUI.h"
 
-#include "ads/InterstitialTrigger.h"
-#include "ads/Mediation.h"
+#include "bridge/config/GlobalConfig.h"
 #include "engine/reflect/Reflect.h"
 #include "game/session/GameController.h"
 #include "game/ui/ButtonPulse.h"
 #include "game/ui/GameSounds.h"
 #include "game/ui/UIController.h"
 #include "game/world/LevelRoot.h"
-#include "shell/config/GlobalConfig.h"
+#include "services/ads/InterstitialTrigger.h"
+#include "services/ads/Mediation.h"
 
 REFLECT_TYPE(GameWonUI, engine::Component)
 {

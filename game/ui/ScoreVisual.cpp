@@ -7,7 +7,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/text/Format.h"
 #include "engine/tween/Tweens.h"
-#include "game/ui/CameraController.h"
+#include "game/camera/CameraController.h"
 
 REFLECT_ENUM(ScoreVisual::Type)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -13,7 +14,6 @@
 #include "game/world/Coin.h"
 #include "game/world/LevelRoot.h"
 #include "game/world/PrefabResources.h"
-#include "shell/config/GlobalConfig.h"
 
 REFLECT_TYPE(EnemyRoadCar, EnemyRoadBase)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -16,10 +17,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
+#include "game/camera/CameraController.h"
 #include "game/session/GameController.h"
 #include "game/session/Level.h"
 #include "game/session/LevelPopulator.h"
-#include "game/ui/CameraController.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/EnemyCar.h"
 #include "game/vehicles/EnemyRoadBase.h"
@@ -36,7 +37,6 @@
 #include "kit/base/ObjectExtensions.h"
 #include "kit/base/SuperLog.h"
 #include "kit/math/ArrayExtensions.h"
-#include "shell/config/GlobalConfig.h"
 
 REFLECT_TYPE(LevelRoot, engine::Component)
 {

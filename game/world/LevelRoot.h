@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "bridge/config/GlobalConfig.h"
+#include "bridge/config/MapTheme.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/resources/TemplateRef.h"
 #include "engine/routine/Routine.h"
 #include "kit/time/TimeManager.h"
-#include "shell/config/GlobalConfig.h"
-#include "shell/config/MapTheme.h"
 
 class Car;
 class CombinedPlayPath;

@@ -1,5 +1,6 @@
 #include "game/world/MapPiece.h"
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -14,7 +15,6 @@
 #include "game/world/LevelRoot.h"
 #include "game/world/Road.h"
 #include "kit/math/ArrayExtensions.h"
-#include "shell/config/GlobalConfig.h"
 
 REFLECT_VALUE_TYPE(MapPiece::ExtraPieceData)
 {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/config/MapTheme.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "kit/tags/EnumTaggedObject.h"
-#include "shell/config/MapTheme.h"
 
 class EnemyRoadBase;
 class LevelRoot;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "bridge/config/GlobalConfig.h"
 #include "game/world/ReskinItem.h"
-#include "shell/config/GlobalConfig.h"
 
 /// Every reskinnable kind and the hand-made scenery colour combinations.
 class ReskinResources {

@@ -1,9 +1,9 @@
 #include "game/world/RoadSide.h"
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/world/LevelRoot.h"
-#include "shell/config/GlobalConfig.h"
 
 REFLECT_VALUE_TYPE(RoadSide::TaggedSprite)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "bridge/config/MapTheme.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
@@ -8,7 +9,6 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/AnyRef.h"
 #include "kit/tags/EnumTaggedObject.h"
-#include "shell/config/MapTheme.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "bridge/base/HapticConfig.h"
+#include "bridge/host/HostMessages.h"
+#include "bridge/native/Device.h"
+#include "bridge/native/FileUtils.h"
+#include "bridge/native/Utils.h"
+#include "bridge/native/Vibrator.h"
 #include "engine/log/Log.h"
 #include "kit/time/TimeUtils.h"
-#include "shell/base/HapticConfig.h"
-#include "shell/host/HostMessages.h"
-#include "shell/native/Device.h"
-#include "shell/native/FileUtils.h"
-#include "shell/native/Utils.h"
-#include "shell/native/Vibrator.h"
 #include "tests/bridge/bridge_host_cases.h"
 
 using namespace bridgetest;

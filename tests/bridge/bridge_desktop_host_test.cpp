@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bridge/base/StoreConfig.h"
+#include "bridge/host/DesktopHost.h"
+#include "bridge/host/HostApp.h"
+#include "bridge/native/FileUtils.h"
+#include "bridge/native/Notifications.h"
+#include "bridge/native/StoreUtils.h"
+#include "bridge/native/Twitter.h"
+#include "bridge/native/Utils.h"
+#include "bridge/native/Vibrator.h"
 #include "engine/app/Application.h"
 #include "engine/render/Screen.h"
-#include "shell/base/StoreConfig.h"
-#include "shell/host/DesktopHost.h"
-#include "shell/host/HostApp.h"
-#include "shell/native/FileUtils.h"
-#include "shell/native/Notifications.h"
-#include "shell/native/StoreUtils.h"
-#include "shell/native/Twitter.h"
-#include "shell/native/Utils.h"
-#include "shell/native/Vibrator.h"
 #include "tests/bridge/bridge_host_cases.h"
 #include "tests/support/TestSupport.h"
 

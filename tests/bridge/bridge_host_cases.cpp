@@ -2,17 +2,17 @@
 
 #include <stdexcept>
 
-#include "shell/android/JavaString.h"
-#include "shell/host/HostApp.h"
-#include "shell/host/HostMessages.h"
-#include "shell/native/Device.h"
-#include "shell/native/FileUtils.h"
-#include "shell/native/NotificationHelper.h"
-#include "shell/native/Notifications.h"
-#include "shell/native/StoreUtils.h"
-#include "shell/native/Twitter.h"
-#include "shell/native/Utils.h"
-#include "shell/native/Vibrator.h"
+#include "bridge/android/JavaString.h"
+#include "bridge/host/HostApp.h"
+#include "bridge/host/HostMessages.h"
+#include "bridge/native/Device.h"
+#include "bridge/native/FileUtils.h"
+#include "bridge/native/NotificationHelper.h"
+#include "bridge/native/Notifications.h"
+#include "bridge/native/StoreUtils.h"
+#include "bridge/native/Twitter.h"
+#include "bridge/native/Utils.h"
+#include "bridge/native/Vibrator.h"
 
 namespace bridgetest {
 

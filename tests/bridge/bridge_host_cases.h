@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/IHostApp.h"
+#include "bridge/host/IHostApp.h"
 
 namespace bridgetest {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/android/JavaString.h"
+#include "bridge/android/JavaString.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "bridge/android/AndroidHost.h"
+#include "bridge/android/JavaCall.h"
+#include "bridge/host/HostMessages.h"
+#include "bridge/native/Utils.h"
 #include "engine/log/Log.h"
-#include "shell/android/AndroidHost.h"
-#include "shell/android/JavaCall.h"
-#include "shell/host/HostMessages.h"
-#include "shell/native/Utils.h"
 #include "tests/bridge/bridge_host_cases.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include "bridge/host/UrlOpener.h"
 #include "engine/log/Log.h"
-#include "shell/host/UrlOpener.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/base/HapticConfig.h"
-#include "shell/config/GlobalConfig.h"
-#include "shell/host/HostApp.h"
+#include "bridge/base/HapticConfig.h"
+#include "bridge/config/GlobalConfig.h"
+#include "bridge/host/HostApp.h"
 #include "tests/bridge/bridge_host_cases.h"
 #include "tests/support/TestSupport.h"
 

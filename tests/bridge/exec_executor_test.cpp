@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/exec/Executor.h"
+#include "bridge/exec/Executor.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/exec/MainThreadExecutor.h"
+#include "bridge/exec/MainThreadExecutor.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;

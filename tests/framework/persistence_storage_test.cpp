@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "bridge/host/DesktopHost.h"
+#include "bridge/host/HostApp.h"
+#include "bridge/native/FileUtils.h"
 #include "framework/persistence/BinaryDataStorage.h"
 #include "framework/persistence/CommonDataStorage.h"
 #include "framework/persistence/GameDataStorage.h"
 #include "framework/persistence/SettingsDataStorage.h"
-#include "shell/host/DesktopHost.h"
-#include "shell/host/HostApp.h"
-#include "shell/native/FileUtils.h"
 #include "tests/framework/persistence_samples.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "bridge/native/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/Padinator.h"
 #include "framework/ui/iPhoneX.h"
-#include "shell/native/Device.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

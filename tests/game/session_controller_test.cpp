@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "ads/Mediation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/session/GameBook.h"
@@ -13,6 +12,7 @@
 #include "game/ui/UIController.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
+#include "services/ads/Mediation.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

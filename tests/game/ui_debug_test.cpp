@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/ui/Canvas.h"
@@ -10,7 +11,6 @@
 #include "game/ui/DebugUI.h"
 #include "game/ui/GameUI.h"
 #include "game/vehicles/SpawnConfig.h"
-#include "shell/config/GlobalConfig.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // network.
 #include <gtest/gtest.h>
 
-#include "ads/InterstitialTrigger.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
@@ -21,6 +20,7 @@
 #include "game/vehicles/Car.h"
 #include "game/world/CombinedPlayPath.h"
 #include "game/world/LevelRoot.h"
+#include "services/ads/InterstitialTrigger.h"
 #include "tests/game/UiTestSupport.h"
 #include "tests/services/AdsTestSupport.h"
 

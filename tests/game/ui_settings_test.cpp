@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ads/VideoListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Instantiate.h"
@@ -15,6 +14,7 @@
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/ToggleSprite.h"
 #include "game/world/LevelRoot.h"
+#include "services/ads/VideoListener.h"
 #include "tests/game/UiTestSupport.h"
 #include "tests/support/TestSupport.h"
 

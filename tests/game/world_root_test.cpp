@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,7 +17,6 @@
 #include "game/world/CombinedPlayPath.h"
 #include "game/world/LevelRoot.h"
 #include "kit/time/TimeManager.h"
-#include "shell/config/GlobalConfig.h"
 #include "tests/game/world_fixture.h"
 
 namespace {

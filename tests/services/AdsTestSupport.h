@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/AbstractMediation.h"
-#include "ads/Mediation.h"
-#include "ads/SessionSettings.h"
+#include "bridge/exec/Executor.h"
+#include "bridge/exec/MainThreadExecutor.h"
 #include "engine/core/GameObject.h"
-#include "shell/exec/Executor.h"
-#include "shell/exec/MainThreadExecutor.h"
+#include "services/ads/AbstractMediation.h"
+#include "services/ads/Mediation.h"
+#include "services/ads/SessionSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace adstest {

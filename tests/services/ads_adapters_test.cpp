@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "ads/IronSourceMediation.h"
-#include "ads/sdk/AdNetwork.h"
-#include "ads/sdk/AdNetworkHost.h"
-#include "ads/sdk/HeadlessAdOverlay.h"
 #include "engine/time/Time.h"
+#include "services/ads/IronSourceMediation.h"
+#include "services/ads/sdk/AdNetwork.h"
+#include "services/ads/sdk/AdNetworkHost.h"
+#include "services/ads/sdk/HeadlessAdOverlay.h"
 #include "tests/services/AdsTestSupport.h"
 
 namespace {

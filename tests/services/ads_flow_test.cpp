@@ -1,11 +1,11 @@
 // The whole way down and back: facade, network adapter, simulated network and headless screen.
 #include <gtest/gtest.h>
 
-#include "ads/InterstitialTrigger.h"
-#include "ads/IronSourceMediation.h"
-#include "ads/sdk/AdNetwork.h"
-#include "ads/sdk/AdNetworkHost.h"
-#include "ads/sdk/HeadlessAdOverlay.h"
+#include "services/ads/InterstitialTrigger.h"
+#include "services/ads/IronSourceMediation.h"
+#include "services/ads/sdk/AdNetwork.h"
+#include "services/ads/sdk/AdNetworkHost.h"
+#include "services/ads/sdk/HeadlessAdOverlay.h"
 #include "tests/services/AdsTestSupport.h"
 
 namespace {

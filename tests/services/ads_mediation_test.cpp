@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "ads/DummyMediation.h"
-#include "ads/Mediation.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/text/Format.h"
 #include "engine/time/Time.h"
 #include "framework/events/EventDispatcher.h"
+#include "services/ads/DummyMediation.h"
+#include "services/ads/Mediation.h"
 #include "tests/services/AdsTestSupport.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "ads/AdsSettings.h"
-#include "ads/sdk/AdNetwork.h"
-#include "ads/sdk/AdNetworkHost.h"
-#include "ads/sdk/HeadlessAdOverlay.h"
+#include "services/ads/AdsSettings.h"
+#include "services/ads/sdk/AdNetwork.h"
+#include "services/ads/sdk/AdNetworkHost.h"
+#include "services/ads/sdk/HeadlessAdOverlay.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsSettings.h"
 #include "engine/app/Application.h"
 #include "engine/resources/Resources.h"
+#include "services/ads/AdsSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

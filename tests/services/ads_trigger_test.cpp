@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "ads/InterstitialTrigger.h"
-#include "ads/VideoListener.h"
 #include "framework/events/EventDispatcher.h"
+#include "services/ads/InterstitialTrigger.h"
+#include "services/ads/VideoListener.h"
 #include "tests/services/AdsTestSupport.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/sdk/UiAdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "services/ads/sdk/UiAdOverlay.h"
 #include "tests/engine/ui_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "services/analytics/Analytics.h"
 #include "tests/services/analytics_fixture.h"
 
 namespace {

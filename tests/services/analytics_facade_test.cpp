@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "analytics/Analytics.h"
-#include "analytics/AnalyticsLevel.h"
-#include "analytics/sdk/AttributionSdk.h"
-#include "analytics/sdk/GameMetricsSdk.h"
+#include "bridge/native/Utils.h"
 #include "engine/log/Log.h"
-#include "shell/native/Utils.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/AnalyticsLevel.h"
+#include "services/analytics/sdk/AttributionSdk.h"
+#include "services/analytics/sdk/GameMetricsSdk.h"
 #include "tests/services/analytics_fixture.h"
 
 namespace {

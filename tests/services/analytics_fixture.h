@@ -13,14 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/Analytics.h"
-#include "analytics/sdk/SdkJournal.h"
-#include "analytics/sdk/SocialSdk.h"
+#include "bridge/exec/Executor.h"
+#include "bridge/exec/MainThreadExecutor.h"
+#include "bridge/host/DesktopHost.h"
+#include "bridge/host/HostApp.h"
 #include "engine/core/GameObject.h"
-#include "shell/exec/Executor.h"
-#include "shell/exec/MainThreadExecutor.h"
-#include "shell/host/DesktopHost.h"
-#include "shell/host/HostApp.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/sdk/SdkJournal.h"
+#include "services/analytics/sdk/SocialSdk.h"
 #include "tests/support/TestSupport.h"
 
 namespace analyticstest {

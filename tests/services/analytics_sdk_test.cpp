@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "analytics/sdk/SdkJournal.h"
-#include "analytics/sdk/SocialSdk.h"
+#include "services/analytics/sdk/SdkJournal.h"
+#include "services/analytics/sdk/SocialSdk.h"
 #include "tests/services/analytics_fixture.h"
 
 namespace {

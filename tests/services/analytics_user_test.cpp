@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "analytics/Configurator.h"
-#include "analytics/LocalConfiguration.h"
-#include "analytics/RemoteConfiguration.h"
-#include "analytics/User.h"
+#include "bridge/native/Utils.h"
 #include "engine/prefs/Prefs.h"
-#include "shell/native/Utils.h"
+#include "services/analytics/Configurator.h"
+#include "services/analytics/LocalConfiguration.h"
+#include "services/analytics/RemoteConfiguration.h"
+#include "services/analytics/User.h"
 #include "tests/services/analytics_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "ads/Mediation.h"
-#include "analytics/Analytics.h"
-#include "analytics/sdk/SocialSdk.h"
+#include "bridge/base/HapticConfig.h"
+#include "bridge/config/GlobalConfig.h"
+#include "bridge/native/Utils.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
@@ -14,13 +14,13 @@
 #include "framework/persistence/GameDataStorage.h"
 #include "framework/persistence/Settings.h"
 #include "framework/persistence/SettingsDataStorage.h"
-#include "shell/Bootstrap.h"
-#include "shell/FPS.h"
-#include "shell/Launcher.h"
-#include "shell/Startup.h"
-#include "shell/base/HapticConfig.h"
-#include "shell/config/GlobalConfig.h"
-#include "shell/native/Utils.h"
+#include "services/ads/Mediation.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/sdk/SocialSdk.h"
+#include "startup/Bootstrap.h"
+#include "startup/FPS.h"
+#include "startup/Launcher.h"
+#include "startup/Startup.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;

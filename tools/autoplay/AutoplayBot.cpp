@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
@@ -15,7 +16,6 @@
 #include "game/ui/PowerupBar.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
-#include "shell/config/GlobalConfig.h"
 
 namespace {
 

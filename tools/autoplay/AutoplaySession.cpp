@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bridge/config/GlobalConfig.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
-#include "shell/config/GlobalConfig.h"
 #include "tools/autoplay/ReplayClock.h"
 #include "tools/autoplay/RunReport.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ads/Mediation.h"
-#include "analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 #include "kit/time/TimeUtils.h"
+#include "services/ads/Mediation.h"
+#include "services/analytics/Analytics.h"
 
 namespace {
 

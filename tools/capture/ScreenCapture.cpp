@@ -4,11 +4,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "bridge/native/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
-#include "shell/native/FileUtils.h"
 #include "tools/capture/CaptureFiles.h"
 
 bool ScreenCapture::Capture()

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "bridge/native/FileUtils.h"
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/time/Time.h"
-#include "shell/native/FileUtils.h"
 #include "tools/capture/BitmapEncoder.h"
 
 ScreenRecorder::~ScreenRecorder()

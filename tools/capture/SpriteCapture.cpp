@@ -3,12 +3,12 @@
 #include <exception>
 #include <stdexcept>
 
+#include "bridge/native/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/text/Format.h"
-#include "shell/native/FileUtils.h"
 #include "tools/capture/CaptureFiles.h"
 
 namespace {

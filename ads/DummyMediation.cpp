@@ -1,8 +1,0 @@
-#include "ads/DummyMediation.h"
-
-#include "shell/exec/Executor.h"
-
-void DummyMediation::Initialize(std::function<void()> callback)
-{
-    if (Executor* executor = Executor::Instance()) executor->Delay(StartSeconds, std::move(callback), false);
-}

@@ -1,8 +1,0 @@
-#include "shell/base/HapticConfig.h"
-
-namespace {
-double tapticRate = HapticConfig::DefaultTapticRate;
-}
-
-double HapticConfig::TapticRate() { return tapticRate; }
-void HapticConfig::SetTapticRate(double seconds) { tapticRate = seconds; }

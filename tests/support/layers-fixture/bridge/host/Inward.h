@@ -1,0 +1,3 @@
+#pragma once
+#include "bridge/base/Global.h"
+#include "bridge/config/GlobalConfig.h"

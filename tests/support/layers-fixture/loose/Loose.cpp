@@ -1,0 +1,2 @@
+// A folder of sources that no layer owns.
+int loose();

@@ -1,3 +1,0 @@
-#pragma once
-#include "shell/base/Global.h"
-#include "shell/config/GlobalConfig.h"
