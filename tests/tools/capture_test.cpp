@@ -8,7 +8,10 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/time/Time.h"
 #include "tests/support/TestSupport.h"
 #include "tools/capture/BitmapEncoder.h"
@@ -117,35 +120,39 @@ TEST_F(ScreenRecorderTest, PacesFramesByGameTimeAtItsFrameRate)
     EXPECT_EQ(recorder->FrameNumber(), 4);
 }
 
-TEST_F(ScreenRecorderTest, StopsAtMaxFramesAndTheWriterDrainsTheQueue)
+TEST_F(ScreenRecorderTest, RecordsFrameNumbersUpToMaxFramesAndTheWriterDrainsTheQueue)
 {
-    recorder->maxFrames = 5;
-    Frames(60); // a second: 30 frames' worth, only 5 taken
-    Render(42);
-    EXPECT_EQ(recorder->FrameNumber(), 5);
-    Frames(1);
-    Render(); // the next rendered frame ends the recording
-    EXPECT_FALSE(recorder->Enabled());
-    EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
-    recorder->WaitForWriter();
-    EXPECT_TRUE(recorder->Finished());
-    EXPECT_EQ(recorder->SavingFrameNumber(), 5);
-    EXPECT_EQ(FilesWritten(), 5);
-    std::ifstream last(recorder->PersistentDataPath() + "/frame4.bmp", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes.size(), 62u);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), 42);
+    struct Case {
+        int maxFrames;
+        int recorded;
+    };
+    for (const Case c : {Case{5, 6}, Case{0, 1}}) {
+        SCOPED_TRACE(c.maxFrames);
+        recorder->SetEnabled(false);
+        recorder->SetEnabled(true);
+        recorder->maxFrames = c.maxFrames;
+        recorder->Start();
+        Frames(60); // a second: 30 frames' worth, only frames 0 … maxFrames taken
+        Render(42);
+        EXPECT_EQ(recorder->FrameNumber(), c.recorded);
+        EXPECT_TRUE(recorder->Enabled());
+        Frames(1);
+        Render(); // the next rendered frame ends the recording
+        EXPECT_FALSE(recorder->Enabled());
+        EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
+        recorder->WaitForWriter();
+        EXPECT_TRUE(recorder->Finished());
+        EXPECT_EQ(recorder->SavingFrameNumber(), c.recorded);
+        EXPECT_EQ(FilesWritten(), c.recorded);
+        std::ifstream last(recorder->PersistentDataPath() + "/frame" + std::to_string(c.recorded - 1) + ".bmp",
+                           std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 62u);
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), 42);
+        fs::remove_all(recorder->PersistentDataPath());
+        fs::create_directories(recorder->PersistentDataPath());
+    }
     EXPECT_TRUE(Logged("SCREENRECORDER IO THREAD FINISHED"));
-}
-
-TEST_F(ScreenRecorderTest, MaxFramesZeroRecordsNothingAndStopsAtTheFirstFrame)
-{
-    recorder->maxFrames = 0;
-    Frames(10);
-    Render();
-    EXPECT_FALSE(recorder->Enabled());
-    recorder->WaitForWriter();
-    EXPECT_EQ(FilesWritten(), 0);
 }
 
 TEST_F(ScreenRecorderTest, DisablingLetsTheWriterFinishWhatWasCaptured)
@@ -158,11 +165,24 @@ TEST_F(ScreenRecorderTest, DisablingLetsTheWriterFinishWhatWasCaptured)
     EXPECT_EQ(FilesWritten(), 30);
 }
 
-TEST_F(ScreenRecorderTest, AChangeOfSizeStopsTheRecording)
+TEST_F(ScreenRecorderTest, AFrameThatCannotBeBroughtToTheFirstFramesSizeStopsTheRecording)
 {
     Render();
     Frames(2);
-    EXPECT_THROW(recorder->RecordFrame(4, 4, [](std::vector<std::uint8_t>&) { return true; }), std::runtime_error);
+    // A later frame of another size is fine as long as it is handed over at the first one's size.
+    recorder->RecordFrame(4, 4, [](std::vector<std::uint8_t>& rgb) {
+        rgb.assign(6, 1);
+        return true;
+    });
+    EXPECT_EQ(recorder->FrameNumber(), 1);
+    EXPECT_EQ(recorder->RecordingWidth(), 2);
+    Frames(2);
+    EXPECT_THROW(recorder->RecordFrame(4, 4,
+                                       [](std::vector<std::uint8_t>& rgb) {
+                                           rgb.assign(48, 1);
+                                           return true;
+                                       }),
+                 std::runtime_error);
     EXPECT_FALSE(recorder->Enabled());
     recorder->WaitForWriter();
     EXPECT_TRUE(recorder->Finished());
@@ -263,6 +283,44 @@ TEST_F(RenderedCapture, AShootingPassWritesOnePngPerEntryInTheTablesSizes)
         EXPECT_EQ(PngSize(file), std::make_pair(static_cast<std::uint32_t>(table[i].width),
                                                 static_cast<std::uint32_t>(table[i].height)))
             << file;
+    }
+}
+
+/// A camera effect that passes a flat colour on.
+class Paint : public engine::Component {
+public:
+    void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override
+    {
+        if (!flat || flat->Width() != source->Width() || flat->Height() != source->Height())
+            flat = std::make_shared<engine::RenderTexture>(source->Width(), source->Height(), 0);
+        engine::Graphics::Clear(flat.get(), color);
+        engine::Graphics::Blit(*flat, destination);
+    }
+    engine::Color color;
+    engine::RenderTexturePtr flat;
+};
+
+TEST_F(RenderedCapture, TheRecorderRecordsWhatTheCamerasEffectsMadeAtTheFirstFramesSize)
+{
+    engine::GameObject* camera = engine::Camera::Main()->GetGameObject();
+    camera->AddComponent<Paint>()->color = engine::Color(1, 0, 0);
+    camera->AddComponent<Paint>()->color = engine::Color(0, 0, 1);
+    auto* recorder = camera->AddComponent<ScreenRecorder>();
+    recorder->outputDirectory = DataDir() + "/frames";
+    recorder->maxFrames = 3;
+    Frames(3);
+    engine::RenderScale::SetFixed(0.5f); // the camera now draws 32 x 32
+    while (recorder->Enabled()) Frames(1);
+    engine::RenderScale::SetFixed(1.0f);
+    recorder->WaitForWriter();
+    ASSERT_EQ(recorder->SavingFrameNumber(), 4);
+    for (int i = 0; i < 4; ++i) {
+        std::ifstream file(recorder->PersistentDataPath() + "/frame" + std::to_string(i) + ".bmp", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 64u * 64u * 4u + 54u) << "frame " << i;
+        const std::size_t middle = 54 + (32 * 64 + 32) * 4;
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[middle]), 255) << "blue, the last effect's colour, frame " << i;
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[middle + 2]), 0) << "no red, frame " << i;
     }
 }
 
