@@ -5,6 +5,11 @@
 #include <iterator>
 #include <sstream>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -19,6 +24,7 @@
 #include "tools/capture/ScreenCapture.h"
 #include "tools/capture/ScreenRecorder.h"
 #include "tools/capture/Screenshoter.h"
+#include "tools/capture/SpriteCapture.h"
 
 namespace {
 
@@ -322,6 +328,47 @@ TEST_F(RenderedCapture, TheRecorderRecordsWhatTheCamerasEffectsMadeAtTheFirstFra
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[middle]), 255) << "blue, the last effect's colour, frame " << i;
         EXPECT_EQ(static_cast<std::uint8_t>(bytes[middle + 2]), 0) << "no red, frame " << i;
     }
+}
+
+TEST_F(RenderedCapture, ASpriteIsStretchedOverTheWholeImageAtTheGivenPath)
+{
+    // A 4 x 2 texture: its left half red, its right half green; the sprite is the right half.
+    auto texture = std::make_shared<engine::Texture>("halves", 4, 2);
+    texture->filterLinear = false;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &texture->pixels[static_cast<std::size_t>(y * 4 + x) * 4];
+            p[0] = x < 2 ? 255 : 0;
+            p[1] = x < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    engine::Sprite sprite;
+    sprite.texture = texture;
+    sprite.rectMin = {2, 0};
+    sprite.size = {2, 2};
+    const std::string path = DataDir() + "/art/car card.png"; // the developer's own path, kept as given
+    fs::create_directories(DataDir() + "/art");
+    SpriteCapture::Capture(sprite, path);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << path;
+    EXPECT_EQ(width, SpriteCapture::Width);
+    EXPECT_EQ(height, SpriteCapture::Height);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{499, 309}, std::pair{250, 155}}) {
+        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * 500 + static_cast<std::size_t>(x)) * 3;
+        EXPECT_EQ(p[0], 0) << x << "," << y;
+        EXPECT_EQ(p[1], 255) << x << "," << y;
+    }
+    stbi_image_free(pixels);
+
+    try {
+        SpriteCapture::Capture(sprite, DataDir() + "/no such folder/card.png");
+        ADD_FAILURE() << "a path that cannot be written must fail";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_STREQ(failure.what(), "Failed to capture image");
+        EXPECT_THROW(std::rethrow_if_nested(failure), std::runtime_error) << "the cause travels inside";
+    }
+    EXPECT_TRUE(Logged("Failed to capture image cannot write "));
 }
 
 TEST_F(RenderedCapture, OneCaptureIsSavedOnce)
