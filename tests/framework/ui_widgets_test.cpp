@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/time/Time.h"
 #include "engine/ui/PointerEvents.h"
 #include "framework/ui/FadeWipeOverlay.h"
+#include "framework/ui/Popup.h"
 #include "framework/ui/Pulser.h"
 #include "framework/ui/ScaleButton.h"
 #include "framework/ui/UITab.h"
@@ -70,6 +73,70 @@ TEST_F(WidgetsTest, AQuickTapShrinksFullyThenReturnsAndADisabledButtonDoesNothin
     Frames(10);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(button->GetTransform()->LocalScale(), Vector3::One());
+}
+
+TEST_F(WidgetsTest, ALongPressHoldsTheSmallSizeAndAPressDuringTheReturnShrinksAgain)
+{
+    auto* button = GameObject::Create("Button")->AddComponent<Corvid::ScaleButton>();
+    engine::InputSystem* input = engine::InputSystem::Current();
+    engine::PointerEvent event;
+    input->InjectFingerDown(0, {10, 10});
+    Frames(1);
+    button->OnPointerDown(event);
+    Frames(30); // half a second held
+    EXPECT_FLOAT_EQ(button->GetTransform()->LocalScale().x, 0.8f);
+    EXPECT_FALSE(button->GoingDown);
+    EXPECT_FALSE(button->ScaleRoutine.IsRunning()) << "nothing runs while it is held";
+    button->OnPointerUp(event);
+    input->InjectFingerUp(0);
+    Frames(3); // on its way back
+    const float returning = button->GetTransform()->LocalScale().x;
+    EXPECT_GT(returning, 0.8f);
+    EXPECT_LT(returning, 1.0f);
+    EXPECT_TRUE(button->GoingUp);
+
+    input->InjectFingerDown(0, {10, 10});
+    button->OnPointerDown(event);
+    EXPECT_FALSE(button->GoingUp) << "the new press cancels the return";
+    Frames(30);
+    EXPECT_FLOAT_EQ(button->GetTransform()->LocalScale().x, 0.8f) << "held again";
+    button->OnPointerUp(event);
+    input->InjectFingerUp(0);
+    Frames(12);
+    EXPECT_FLOAT_EQ(button->GetTransform()->LocalScale().x, 1.0f);
+    EXPECT_FALSE(button->GoingUp);
+}
+
+/// A popup that gives its widgets real time, as one that holds the game still does.
+class RealTimePopup : public Tandem::Popup {
+public:
+    float WidgetDeltaTime() const override { return engine::Time::UnscaledDeltaTime(); }
+};
+
+TEST_F(WidgetsTest, AButtonRunsOnTheFrameTimeOfThePopupItSitsOn)
+{
+    GameObject* panel = GameObject::Create("Panel");
+    panel->AddComponent<RealTimePopup>();
+    GameObject* onPanel = GameObject::Create("OnPanel");
+    onPanel->GetTransform()->SetParent(panel->GetTransform());
+    GameObject* plainPanel = GameObject::Create("PlainPanel");
+    plainPanel->AddComponent<Tandem::Popup>();
+    GameObject* onPlainPanel = GameObject::Create("OnPlainPanel");
+    onPlainPanel->GetTransform()->SetParent(plainPanel->GetTransform());
+    struct Case {
+        GameObject* object;
+        bool moves; // at time scale 0
+    };
+    engine::Time::SetTimeScale(0.0f);
+    for (const Case c : {Case{onPanel, true}, Case{onPlainPanel, false}, Case{GameObject::Create("Alone"), false}}) {
+        auto* button = c.object->AddComponent<Corvid::ScaleButton>();
+        engine::PointerEvent event;
+        button->OnPointerDown(event);
+        Frames(10);
+        EXPECT_EQ(button->GetTransform()->LocalScale().x < 1.0f, c.moves) << c.object->Name();
+        EXPECT_EQ(button->GoingDown, !c.moves) << c.object->Name();
+    }
+    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(WidgetsTest, APulserSwingsAndRestoresItsRestingScale)
