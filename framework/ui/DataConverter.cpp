@@ -48,15 +48,20 @@ template <typename T> T FromDefault(double value)
     }
 }
 
-/// Data already held as exactly T stays; anything else goes through its text.
+/// Data already held as exactly T stays; anything else goes through its text, so a float handed
+/// to a double is the number its text shows (0.1, not 0.10000000149011612) and a double too large
+/// for a float is the default, not infinity.
 template <typename T> engine::Value ToNumber(const engine::Value& data, double defaultValue)
 {
     if constexpr (std::is_integral_v<T>) {
+        // Integers are held as 64 bits: one inside T's range is exactly what its text parses to.
         if (const auto* i = data.Get<std::int64_t>())
             if (*i >= std::numeric_limits<T>::min() && *i <= std::numeric_limits<T>::max())
                 return engine::Value(static_cast<T>(*i));
     } else {
-        if (const auto* d = data.Get<double>()) return engine::Value(static_cast<T>(*d));
+        const bool single = std::is_same_v<T, float>;
+        if (const auto* d = data.Get<double>(); d && data.SinglePrecision() == single)
+            return engine::Value(static_cast<T>(*d));
     }
     const std::optional<T> parsed = Parse<T>(data.ToString());
     return engine::Value(parsed ? *parsed : FromDefault<T>(defaultValue));
@@ -64,18 +69,20 @@ template <typename T> engine::Value ToNumber(const engine::Value& data, double d
 
 } // namespace
 
-engine::Value DataConverter::ToText(const engine::Value& data) const
+std::optional<std::string> DataConverter::FormatValue(const std::string& format, const engine::Value& data)
 {
     // Numbers stay numbers, so "{0:f2}" and "{0:000}" format them as numbers.
-    std::optional<std::string> text;
-    if (const auto* i = data.Get<std::int64_t>())
-        text = engine::TryFormat(format, *i);
-    else if (const auto* d = data.Get<double>())
+    if (const auto* i = data.Get<std::int64_t>()) return engine::TryFormat(format, *i);
+    if (const auto* d = data.Get<double>())
         // A value that came from a float formats as the float, in its short form.
-        text = static_cast<double>(static_cast<float>(*d)) == *d ? engine::TryFormat(format, static_cast<float>(*d))
+        return static_cast<double>(static_cast<float>(*d)) == *d ? engine::TryFormat(format, static_cast<float>(*d))
                                                                  : engine::TryFormat(format, *d);
-    else
-        text = engine::TryFormat(format, data.ToString());
+    return engine::TryFormat(format, data.ToString());
+}
+
+engine::Value DataConverter::ToText(const engine::Value& data) const
+{
+    const std::optional<std::string> text = FormatValue(format, data);
     if (!text) {
         engine::Log::Error("DataConverter: \"" + format + "\" is not a format; the value is written as it is");
         return engine::Value(data.ToString());
