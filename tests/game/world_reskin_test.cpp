@@ -12,8 +12,10 @@
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Template.h"
 #include "game/session/GameController.h"
+#include "game/world/Decor.h"
 #include "game/world/Floor.h"
 #include "game/world/LevelRoot.h"
 #include "game/world/ReskinBase.h"
@@ -38,6 +40,46 @@ std::vector<Color> Names(const std::vector<const ReskinItem::Entry*>& entries)
     std::vector<Color> tags;
     for (const auto* entry : entries) tags.push_back(entry->tag);
     return tags;
+}
+
+class DecorReskin : public testsupport::EngineTest {};
+
+TEST_F(DecorReskin, ASpriteRendererTakesASpriteOrAMaterialAMeshRendererAMaterial)
+{
+    const auto sprite = std::make_shared<const engine::Sprite>();
+    const auto material = engine::Material::Create();
+    enum class Drawn { Sprite, Mesh, Nothing };
+    struct Case {
+        Drawn drawn;
+        engine::AnyRef look;
+        bool spriteSet, materialSet;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Drawn::Sprite, engine::AnyRef(sprite), true, false, "sprite on a sprite renderer"},
+        {Drawn::Sprite, engine::AnyRef(material), false, true, "material on a sprite renderer"},
+        {Drawn::Sprite, engine::AnyRef(), false, false, "nothing on a sprite renderer"},
+        {Drawn::Mesh, engine::AnyRef(material), false, true, "material on a mesh renderer"},
+        {Drawn::Mesh, engine::AnyRef(sprite), false, false, "sprite on a mesh renderer"},
+        {Drawn::Nothing, engine::AnyRef(material), false, false, "material without a renderer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* object = engine::GameObject::Create("Decor");
+        auto* decor = object->AddComponent<Decor>();
+        engine::SpriteRenderer* spriteRenderer = nullptr;
+        engine::MeshRenderer* meshRenderer = nullptr;
+        if (c.drawn == Drawn::Sprite) decor->rend = spriteRenderer = object->AddComponent<engine::SpriteRenderer>();
+        if (c.drawn == Drawn::Mesh) decor->rend = meshRenderer = object->AddComponent<engine::MeshRenderer>();
+        decor->OnReskin(c.look);
+        if (spriteRenderer) {
+            EXPECT_EQ(spriteRenderer->GetSprite() == sprite, c.spriteSet);
+            EXPECT_EQ(spriteRenderer->SharedMaterial() == material, c.materialSet);
+        }
+        if (meshRenderer) {
+            EXPECT_EQ(meshRenderer->SharedMaterial() == material, c.materialSet);
+        }
+    }
 }
 
 TEST(ReskinColors, SimilarColorsShareAWordOfAGroup)
