@@ -82,6 +82,57 @@ TEST_F(DecorReskin, ASpriteRendererTakesASpriteOrAMaterialAMeshRendererAMaterial
     }
 }
 
+/// The picks of the shipped content, recorded: a change to any of these changes what players see
+/// for a level, so it must be on purpose.
+class RecordedPicks : public testsupport::EngineTest {};
+
+TEST_F(RecordedPicks, ThemesCarColoursAndSceneryForGivenLevelsAndSeeds)
+{
+    const std::pair<int, MapTheme> themes[] = {
+        {9, MapTheme::City},    {10, MapTheme::Forest}, {11, MapTheme::City}, {12, MapTheme::Forest},
+        {13, MapTheme::City},   {15, MapTheme::Forest}, {16, MapTheme::City}, {21, MapTheme::City},
+        {22, MapTheme::Forest}, {25, MapTheme::Forest}, {26, MapTheme::City}, {29, MapTheme::City},
+    };
+    for (const auto& [level, theme] : themes) EXPECT_EQ(LevelRoot::ThemeForLevel(level), theme) << "level " << level;
+
+    auto resources = ReskinResources::Instance();
+    ASSERT_NE(resources, nullptr);
+    const std::string saved = GameController::SessionSeed;
+    GameController::SessionSeed = "5f0c8a52-7d1e-4b7a-9c3e-2a6d4b8e1f90";
+    const std::pair<int, Color> cars[] = {
+        {0, Color::Purple}, {1, Color::Red2},    {2, Color::Orange},  {3, Color::Red2},
+        {9, Color::White2}, {10, Color::Green},  {11, Color::Yellow}, {12, Color::Yellow2},
+        {29, Color::White}, {30, Color::Purple}, {31, Color::Yellow}, {57, Color::Red2},
+    };
+    for (const auto& [level, color] : cars)
+        EXPECT_EQ(resources->CarColors(level, Mode::Single), std::vector<Color>{color}) << "level " << level;
+
+    // The scenery's colours, item by item, for a level and the game's seed (single colour mode).
+    const struct {
+        int level;
+        int seed;
+        const char* scenery;
+    } scenery[] = {
+        {0, 1, "Orange2 Yellow Green2 Pink2 Purple"},  {0, 7, "Green Yellow2 Green2 Blue2 Green"},
+        {4, 1, "Blue Blue2 Green White Pink"},         {4, 7, "Yellow Green Green Orange Red"},
+        {11, 1, "Purple Pink Pink2 Blue2 Blue"},       {11, 7, "Purple Pink Pink2 Blue2 Blue"},
+        {15, 1, "Pink Pink2 Purple Yellow Orange"},    {15, 7, "Pink Pink2 Purple Yellow Orange"},
+        {22, 1, "Orange2 Yellow Green2 Pink2 Purple"}, {22, 7, "Green Yellow2 Green2 Blue2 Green"},
+        {30, 1, "Blue Blue2 Green White Pink"},        {30, 7, "Blue Blue2 Green White Pink"},
+    };
+    for (const auto& row : scenery) {
+        const std::vector<Color> avoided =
+            ReskinResources::AvoidedColors(resources->CarColors(row.level, Mode::Single), Mode::Single);
+        engine::Random::InitState(row.seed);
+        const ReskinResources::ItemColors* combo = resources->SceneryCombo(row.level, avoided);
+        ASSERT_NE(combo, nullptr);
+        std::string text;
+        for (const auto& [item, color] : *combo) text += (text.empty() ? "" : " ") + ReskinItem::ColorName(color);
+        EXPECT_EQ(text, row.scenery) << "level " << row.level << ", seed " << row.seed;
+    }
+    GameController::SessionSeed = saved;
+}
+
 TEST(ReskinColors, SimilarColorsShareAWordOfAGroup)
 {
     const struct {
