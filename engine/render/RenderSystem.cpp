@@ -503,7 +503,8 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
     });
 
     RenderBackend& backend = Backend();
-    RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : screen;
+    const RenderTexturePtr ownTarget = camera.TargetTexture(); // kept: a hook may destroy the camera
+    RenderTexture* target = ownTarget ? ownTarget.get() : screen;
     // A component is a hook until its OnRenderImage turns out to be the default: a camera whose
     // components take no image draws straight into its target from its second frame on.
     hooks.clear();
