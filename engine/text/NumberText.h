@@ -15,9 +15,12 @@ template <typename T> std::optional<T> ParseNumber(std::string_view text)
     auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    // "+-3" and "- 3" are not numbers; from_chars would not see the first sign.
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    // One sign: from_chars reads a '-' of its own, so a '-' after a '+' ("+-3") would slip through.
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
