@@ -151,6 +151,15 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo)
         SetRotation(q * Rotation());
 }
 
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo)
+{
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees)
 {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);

@@ -67,6 +67,8 @@ public:
 
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
     void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    /// Turns by `degrees` about `axis` (the transform's own axes or the world's).
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up());
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::Up());

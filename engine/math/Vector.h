@@ -34,6 +34,14 @@ struct Vector2 {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+    /// At most `maxDelta` along the straight line to `target`.
+    static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta)
+    {
+        const Vector2 d{target.x - current.x, target.y - current.y};
+        const float m = d.Magnitude();
+        if (m <= maxDelta || m == 0.0f) return target;
+        return {current.x + d.x / m * maxDelta, current.y + d.y / m * maxDelta};
+    }
 
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }

@@ -77,6 +77,8 @@ public:
     /// The value held when it is exactly of that kind (bool, std::int64_t, double, std::string,
     /// Vector2, Vector3, Color, Quaternion, AssetValue, StructValue, List), else none.
     template <typename T> const T* Get() const { return std::get_if<T>(&data); }
+    /// A double that came from a float.
+    bool SinglePrecision() const { return singlePrecision && GetKind() == Kind::Double; }
 
     /// Bool; a number is true when not 0; a text "true"/"false" (any case) or an integer text.
     std::optional<bool> ToBool() const;

@@ -211,7 +211,7 @@ void RenderSystem::AddCamera(Camera* camera) { AddOnce(cameras, camera); }
 void RenderSystem::RemoveCamera(Camera* camera)
 {
     std::erase(cameras, camera);
-    hookSources.erase(camera);
+    hookImages.erase(camera);
     for (CameraPass& pass : passes)
         if (pass.camera == camera) pass.camera = nullptr;
 }
@@ -503,7 +503,8 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
     });
 
     RenderBackend& backend = Backend();
-    RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : screen;
+    const RenderTexturePtr ownTarget = camera.TargetTexture(); // kept: a hook may destroy the camera
+    RenderTexture* target = ownTarget ? ownTarget.get() : screen;
     // A component is a hook until its OnRenderImage turns out to be the default: a camera whose
     // components take no image draws straight into its target from its second frame on.
     hooks.clear();
@@ -516,21 +517,44 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
 
     const int width = target ? target->Width() : camera.PixelWidth();
     const int height = target ? target->Height() : camera.PixelHeight();
-    RenderTexturePtr& source = hookSources[&camera];
-    if (!source || source->Width() != width || source->Height() != height)
-        source = std::make_shared<RenderTexture>(width, height, 24);
-    const RenderTexturePtr keep = source; // a hook may destroy the camera
-    backend.DrawCamera(pass.view, keep.get(), queue, light);
-    hookTarget = target;
-    hookRunning = true;
-    hookPassed = false;
-    // A hook may start a frame of its own (Camera::Render): it takes the list with it.
+    const auto fit = [&](RenderTexturePtr& image, int depthBits) {
+        if (!image || image->Width() != width || image->Height() != height)
+            image = std::make_shared<RenderTexture>(width, height, depthBits);
+        return image; // a copy: a hook may destroy the camera
+    };
+    HookImages& images = hookImages[&camera];
+    const RenderTexturePtr source = fit(images.source, 24);
+    const RenderTexturePtr spare = hooks.size() > 1 ? fit(images.spare, 0) : nullptr;
+    backend.DrawCamera(pass.view, source.get(), queue, light);
+
+    // The hooks run in their order on the object, each on what the one before passed on; the last
+    // one passes into the camera's target. A hook that passes nothing on hands its own image on.
+    // A hook may start a frame of its own (Camera::Render): it takes the list and these flags with it.
     const std::vector<Ref<Component>> running = std::move(hooks);
-    for (const Ref<Component>& hook : running)
-        if (Component* c = hook.Get()) Guard::Run("OnRenderImage", c, [&] { c->OnRenderImage(keep.get(), target); });
-    hookRunning = false;
-    // The plain copy, unless a hook passed its own image on.
-    if (!hookPassed) backend.Blit(*keep, target);
+    const RenderTexture* outerTarget = hookTarget;
+    const bool outerRunning = hookRunning;
+    const bool outerPassed = hookPassed;
+    RenderTexture* image = source.get();
+    bool delivered = false;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        Component* c = running[i].Get();
+        if (!c) continue;
+        const bool last = i + 1 == running.size();
+        RenderTexture* destination = last ? target : image == source.get() ? spare.get() : source.get();
+        hookTarget = destination;
+        hookRunning = true;
+        hookPassed = false;
+        Guard::Run("OnRenderImage", c, [&] { c->OnRenderImage(image, destination); });
+        if (!hookPassed) continue;
+        if (last)
+            delivered = true;
+        else
+            image = destination;
+    }
+    hookTarget = outerTarget;
+    hookRunning = outerRunning;
+    hookPassed = outerPassed;
+    if (!delivered) backend.Blit(*image, target);
 }
 
 bool RenderSystem::Blit(const RenderTexture& source, RenderTexture* destination)

@@ -169,11 +169,15 @@ private:
     RenderTexturePtr sceneTarget;
     std::chrono::steady_clock::time_point frameStart;
     FrameReport lastFrame;
-    /// Where a camera with after-render hooks draws first (its object's components then pass the
-    /// image on to the camera's target).
-    std::map<const Camera*, RenderTexturePtr> hookSources;
+    /// Where a camera with after-render hooks draws first, and the image the hooks before the last
+    /// one pass on into (the two take turns along a chain of more than two).
+    struct HookImages {
+        RenderTexturePtr source;
+        RenderTexturePtr spare;
+    };
+    std::map<const Camera*, HookImages> hookImages;
     std::vector<std::string> screenshots;
-    // The camera whose hooks run now: its target, and whether a hook has passed the image on.
+    // The hook that runs now: where it passes its image, and whether it has.
     const RenderTexture* hookTarget = nullptr;
     bool hookRunning = false;
     bool hookPassed = false;

@@ -1,12 +1,12 @@
 #include "framework/persistence/Settings.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/text/NumberText.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/persistence/GameDataStorage.h"
 
@@ -32,19 +32,6 @@ State& TheState()
     return state;
 }
 
-// Integer text as the runtime parses it: optional surrounding spaces and sign, decimal digits.
-template <typename T> std::optional<T> ParseInteger(std::string_view text)
-{
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
 void Raise(EventType type) { EventDispatcher::Instance().Dispatch(type); }
 
 } // namespace
@@ -52,7 +39,7 @@ void Raise(EventType type) { EventDispatcher::Instance().Dispatch(type); }
 bool Settings::PrefsGetBool(const std::string& key, bool defaultValue)
 {
     std::optional<std::int32_t> number =
-        ParseInteger<std::int32_t>(engine::Prefs::GetString(key, defaultValue ? "1" : "0"));
+        engine::ParseNumber<std::int32_t>(engine::Prefs::GetString(key, defaultValue ? "1" : "0"));
     return number ? *number > 0 : defaultValue;
 }
 
@@ -60,7 +47,7 @@ void Settings::PrefsSetBool(const std::string& key, bool value) { engine::Prefs:
 
 std::int64_t Settings::PrefsGetLong(const std::string& key, std::int64_t defaultValue)
 {
-    return ParseInteger<std::int64_t>(engine::Prefs::GetString(key, std::to_string(defaultValue)))
+    return engine::ParseNumber<std::int64_t>(engine::Prefs::GetString(key, std::to_string(defaultValue)))
         .value_or(defaultValue);
 }
 

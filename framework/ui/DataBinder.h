@@ -51,9 +51,9 @@ public:
         engine::Value GetValue(const engine::Value& data) const;
     };
 
-    /// A member of a target object.
+    /// A member of a target object: a component, or a scene object itself (SetActive).
     struct Member {
-        engine::Ref<engine::Component> target;
+        engine::Ref<engine::Object> target;
         std::string member;
         Wrapper wrapper;
 

@@ -1,39 +1,18 @@
 #include "framework/ui/DataConverter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/text/Format.h"
+#include "engine/text/NumberText.h"
 
 namespace Tandem {
 namespace {
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-/// The whole text as a number of type T (invariant culture: '.' decimals, an optional sign).
-template <typename T> std::optional<T> Parse(std::string_view text)
-{
-    text = Trimmed(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 /// `defaultValue` as a T, held inside T's range.
 template <typename T> T FromDefault(double value)
@@ -48,34 +27,41 @@ template <typename T> T FromDefault(double value)
     }
 }
 
-/// Data already held as exactly T stays; anything else goes through its text.
+/// Data already held as exactly T stays; anything else goes through its text, so a float handed
+/// to a double is the number its text shows (0.1, not 0.10000000149011612) and a double too large
+/// for a float is the default, not infinity.
 template <typename T> engine::Value ToNumber(const engine::Value& data, double defaultValue)
 {
     if constexpr (std::is_integral_v<T>) {
+        // Integers are held as 64 bits: one inside T's range is exactly what its text parses to.
         if (const auto* i = data.Get<std::int64_t>())
             if (*i >= std::numeric_limits<T>::min() && *i <= std::numeric_limits<T>::max())
                 return engine::Value(static_cast<T>(*i));
     } else {
-        if (const auto* d = data.Get<double>()) return engine::Value(static_cast<T>(*d));
+        const bool single = std::is_same_v<T, float>;
+        if (const auto* d = data.Get<double>(); d && data.SinglePrecision() == single)
+            return engine::Value(static_cast<T>(*d));
     }
-    const std::optional<T> parsed = Parse<T>(data.ToString());
+    const std::optional<T> parsed = engine::ParseNumber<T>(data.ToString());
     return engine::Value(parsed ? *parsed : FromDefault<T>(defaultValue));
 }
 
 } // namespace
 
-engine::Value DataConverter::ToText(const engine::Value& data) const
+std::optional<std::string> DataConverter::FormatValue(const std::string& format, const engine::Value& data)
 {
     // Numbers stay numbers, so "{0:f2}" and "{0:000}" format them as numbers.
-    std::optional<std::string> text;
-    if (const auto* i = data.Get<std::int64_t>())
-        text = engine::TryFormat(format, *i);
-    else if (const auto* d = data.Get<double>())
+    if (const auto* i = data.Get<std::int64_t>()) return engine::TryFormat(format, *i);
+    if (const auto* d = data.Get<double>())
         // A value that came from a float formats as the float, in its short form.
-        text = static_cast<double>(static_cast<float>(*d)) == *d ? engine::TryFormat(format, static_cast<float>(*d))
+        return static_cast<double>(static_cast<float>(*d)) == *d ? engine::TryFormat(format, static_cast<float>(*d))
                                                                  : engine::TryFormat(format, *d);
-    else
-        text = engine::TryFormat(format, data.ToString());
+    return engine::TryFormat(format, data.ToString());
+}
+
+engine::Value DataConverter::ToText(const engine::Value& data) const
+{
+    const std::optional<std::string> text = FormatValue(format, data);
     if (!text) {
         engine::Log::Error("DataConverter: \"" + format + "\" is not a format; the value is written as it is");
         return engine::Value(data.ToString());
@@ -89,7 +75,7 @@ bool DataConverter::ToBool(const engine::Value& data) const
     if (const auto* i = data.Get<std::int64_t>()) return *i != 0;
     if (const auto* d = data.Get<double>()) return *d != 0.0;
     if (const auto* s = data.Get<std::string>()) {
-        const std::optional<std::int32_t> parsed = Parse<std::int32_t>(*s);
+        const std::optional<std::int32_t> parsed = engine::ParseNumber<std::int32_t>(*s);
         return parsed ? *parsed != 0 : FromDefault<std::int32_t>(defaultValue) != 0;
     }
     // A destroyed object is none too.

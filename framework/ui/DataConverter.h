@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/reflect/Value.h"
@@ -16,6 +17,10 @@ struct DataConverter {
 
     engine::Value Convert(const engine::Value& data) const { return Convert(data, type); }
     engine::Value Convert(const engine::Value& data, Type as) const;
+
+    /// `format` filled with the value, numbers kept as numbers ("{0:f2}" with 1.5 gives "1.50");
+    /// none when `format` is no format.
+    static std::optional<std::string> FormatValue(const std::string& format, const engine::Value& data);
 
 private:
     engine::Value ToText(const engine::Value& data) const;

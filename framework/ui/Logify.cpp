@@ -2,14 +2,14 @@
 
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/text/Format.h"
+#include "framework/ui/DataConverter.h"
 
 namespace Tandem {
 
 void Logify::Clear(const engine::Value& data)
 {
     // A bad pattern from an asset keeps the plain text instead of failing the slot.
-    msg = engine::TryFormat(clearFormat, data.ToString()).value_or(data.ToString());
+    msg = DataConverter::FormatValue(clearFormat, data).value_or(data.ToString());
 }
 
 void Logify::Append(const engine::Value& data) { msg = msg + separator + data.ToString(); }

@@ -1,5 +1,7 @@
 #include "framework/ui/Popup.h"
 
+#include "engine/time/Time.h"
+
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
@@ -121,6 +123,8 @@ void Popup::SimpleShow()
     if (auto* controller = GetComponentInParent<AbstractPopupController>())
         controller->Show(this, true, {}, true, true);
 }
+
+float Popup::WidgetDeltaTime() const { return engine::Time::DeltaTime(); }
 
 void Popup::AnimateShow(float seconds, std::function<void()> done)
 {

@@ -55,6 +55,10 @@ public:
     void Pause(bool animated);
     void Resume(bool animated);
 
+    /// The frame time the widgets on the panel run on (a pressed ScaleButton): game time, unless
+    /// the popup holds the game still, when its widgets would freeze with it.
+    virtual float WidgetDeltaTime() const;
+
     /// For buttons: shows this popup on the nearest controller above it, over the current one.
     void SimpleShow();
     virtual void OnCloseButtonClicked() { Dismiss(true, 0.2f); }

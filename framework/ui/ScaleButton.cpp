@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
+#include "framework/ui/Popup.h"
 
 namespace Corvid {
 
@@ -44,6 +46,7 @@ void ScaleButton::OnPointerClick(engine::PointerEvent&)
 void ScaleButton::ScaleTo(float f, float t, bool up)
 {
     StopRoutine(ScaleRoutine);
+    clock = GetComponentInParent<Tandem::Popup>();
     ScaleRoutine = StartRoutine(ScaleAnimation(GetTransform()->LocalScale(), Scale0 * f, t, up));
 }
 
@@ -54,11 +57,17 @@ engine::Routine ScaleButton::ScaleAnimation(engine::Vector3 from, engine::Vector
         const float k = t > 0.0f ? std::min(tt / t, 1.0f) : 1.0f;
         GetTransform()->SetLocalScale(from + (to - from) * k);
         co_await engine::NextFrame{};
-        tt += engine::Time::DeltaTime();
+        tt += FrameTime();
     }
     GetTransform()->SetLocalScale(to);
     ScaleRoutine = {};
     OnScaleDone(up);
+}
+
+float ScaleButton::FrameTime() const
+{
+    const Tandem::Popup* popup = clock.Get();
+    return popup ? popup->WidgetDeltaTime() : engine::Time::DeltaTime();
 }
 
 void ScaleButton::OnScaleDone(bool up)

@@ -5,6 +5,10 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 
+namespace Tandem {
+class Popup;
+}
+
 namespace Corvid {
 
 /// A button that shrinks while pressed instead of changing colour: a quick tap still shrinks
@@ -21,13 +25,17 @@ public:
     engine::RoutineHandle ScaleRoutine;
     bool GoingDown = false;
     bool GoingUp = false;
+    /// The popup the button sits on, looked up at each size change (a template is put under its
+    /// container after it is made).
+    engine::Ref<Tandem::Popup> clock;
 
     bool Enabled() const { return Interactable(); }
 
     void OnPointerDown(engine::PointerEvent& event) override;
     void OnPointerUp(engine::PointerEvent& event) override;
     void OnPointerClick(engine::PointerEvent& event) override;
-    /// Scales from the current size to Scale0 × f over t seconds of game time.
+    /// Scales from the current size to Scale0 × f over t seconds of game time, or of the frame time
+    /// the popup holding the button gives its widgets.
     void ScaleTo(float f, float t, bool up);
 
 protected:
@@ -35,6 +43,7 @@ protected:
 
 private:
     engine::Routine ScaleAnimation(engine::Vector3 from, engine::Vector3 to, float t, bool up);
+    float FrameTime() const;
     void OnScaleDone(bool up);
 };
 

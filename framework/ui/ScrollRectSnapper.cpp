@@ -1,7 +1,5 @@
 #include "framework/ui/ScrollRectSnapper.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -10,15 +8,6 @@
 #include "kit/math/MathUtils.h"
 
 namespace Corvid {
-namespace {
-
-float MoveTowards(float from, float to, float step)
-{
-    return std::fabs(to - from) <= step ? to : from + (to > from ? step : -step);
-}
-
-} // namespace
-
 void ScrollRectSnapper::Awake()
 {
     if (!scrollRect) Reset();
@@ -52,8 +41,8 @@ void ScrollRectSnapper::Update()
     engine::ScrollRect* view = scrollRect.Get();
     if (!view || !Snapping()) return;
     const engine::Vector2 now = view->NormalizedPosition();
-    const engine::Vector2 next{MoveTowards(now.x, targetPos.x, SnapSpeed()),
-                               MoveTowards(now.y, targetPos.y, SnapSpeed())};
+    // One step along the straight line: a view that snaps both ways moves no faster diagonally.
+    const engine::Vector2 next = engine::Vector2::MoveTowards(now, targetPos, SnapSpeed());
     if (next.x != now.x || next.y != now.y) view->SetNormalizedPosition(next);
 }
 

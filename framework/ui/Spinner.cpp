@@ -10,7 +10,7 @@ REFLECT_ENUM(Space) { type.Value("World", Space::World).Value("Self", Space::Sel
 
 namespace Corvid {
 
-void Spinner::Update() { Target()->Rotate(axis * (speed * engine::Time::DeltaTime()), space); }
+void Spinner::Update() { Target()->Rotate(axis, speed * engine::Time::DeltaTime(), space); }
 
 REFLECT_TYPE(Spinner, engine::Component)
 {

@@ -1,11 +1,9 @@
 #include "game/ui/DebugUI.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/text/NumberText.h"
 #include "engine/ui/InputField.h"
 #include "game/session/GameController.h"
 #include "game/ui/GameUI.h"
@@ -63,14 +61,16 @@ void DebugUI::ShowEnemySpeed()
 
 void DebugUI::OnClosePressed() { GetGameObject()->SetActive(false); }
 
+int DebugUI::LevelIndexOf(const std::string& typed)
+{
+    const int n = engine::ParseNumber<int>(typed).value_or(0);
+    return n > 0 ? n - 1 : 0;
+}
+
 void DebugUI::OnPlayPressed()
 {
-    int n = 0;
-    if (playLevelInput) {
-        const std::string& text = playLevelInput->GetText();
-        if (std::from_chars(text.data(), text.data() + text.size(), n).ec != std::errc()) n = 0;
-    }
-    if (GameController* game = GameController::Current()) game->PlayDebug(std::max(0, n - 1));
+    const int level = LevelIndexOf(playLevelInput ? playLevelInput->GetText() : std::string());
+    if (GameController* game = GameController::Current()) game->PlayDebug(level);
 }
 
 void DebugUI::SwitchColorType()

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,9 @@ public:
     std::vector<std::shared_ptr<SpawnConfig>> spawnConfigs;
 
     void OnClosePressed();
+    /// The level index a typed level number plays (1-based, white space and a sign allowed):
+    /// anything that is not a number, 0 and negative numbers play the first level.
+    static int LevelIndexOf(const std::string& typed);
     void OnPlayPressed();
     void SwitchColorType();
     void SwitchMapTheme();

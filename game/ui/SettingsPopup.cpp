@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/persistence/Settings.h"
 #include "framework/ui/PopupController.h"
@@ -62,6 +63,11 @@ void SettingsPopup::OnVibratePressed()
     Tandem::Settings::SetVibrateEnabled(!Tandem::Settings::VibrateEnabled());
     GameSounds::Play("click");
     LiveSettingDataProvider::Announce();
+}
+
+float SettingsPopup::WidgetDeltaTime() const
+{
+    return Paused() ? engine::Time::UnscaledDeltaTime() : Popup::WidgetDeltaTime();
 }
 
 // A second press while the dialog shrinks away would dismiss it twice.

@@ -23,6 +23,9 @@ public:
     void OnEffectsPressed();
     void OnVibratePressed();
 
+    /// Real time while the dialog holds the game still: its buttons still shrink when pressed.
+    float WidgetDeltaTime() const override;
+
     void OnCloseButtonClicked() override;
     void OnCloseByBackPhysics() override;
 

@@ -9,10 +9,16 @@ REFLECT_TYPE(Decor, engine::Component) { type.Field("rend", &Decor::rend).Field(
 
 void Decor::OnReskin(const ReskinObject& obj)
 {
-    if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(rend.Get())) {
-        if (engine::SpritePtr s = obj.AsSprite()) sprite->SetSprite(s);
+    // A sprite renderer takes a sprite as its picture; any renderer takes a material.
+    auto* sprite = dynamic_cast<engine::SpriteRenderer*>(rend.Get());
+    if (engine::SpritePtr s = obj.AsSprite(); s && sprite) {
+        sprite->SetSprite(s);
         return;
     }
-    auto* mesh = dynamic_cast<engine::MeshRenderer*>(rend.Get());
-    if (engine::MaterialPtr m = obj.AsMaterial(); m && mesh) mesh->SetSharedMaterial(m);
+    engine::MaterialPtr m = obj.AsMaterial();
+    if (!m) return;
+    if (sprite)
+        sprite->SetSharedMaterial(m);
+    else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(rend.Get()))
+        mesh->SetSharedMaterial(m);
 }

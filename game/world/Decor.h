@@ -16,6 +16,6 @@ public:
     engine::Ref<engine::Renderer> rend;
     engine::Ref<engine::Collider> col;
 
-    /// A sprite on a sprite renderer, otherwise a material on a mesh renderer.
+    /// A sprite on a sprite renderer, otherwise a material on the renderer (either kind).
     void OnReskin(const ReskinObject& obj) override;
 };

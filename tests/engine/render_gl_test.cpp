@@ -61,6 +61,22 @@ public:
     std::vector<std::uint8_t> seen;
 };
 
+/// An effect that looks at what it is handed and passes a flat colour on.
+class Paint : public Component {
+public:
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override
+    {
+        if (source) source->ReadPixels(seen);
+        if (!flat || flat->Width() != source->Width())
+            flat = std::make_shared<RenderTexture>(source->Width(), source->Height(), 0);
+        Graphics::Clear(flat.get(), color);
+        Graphics::Blit(*flat, destination);
+    }
+    Color color;
+    RenderTexturePtr flat;
+    std::vector<std::uint8_t> seen;
+};
+
 class RenderedTest : public testsupport::DrawingTest<> {
 protected:
     void SetUp() override
@@ -206,6 +222,37 @@ TEST_F(RenderedTest, AfterRenderHookGetsTheImageAndThePlainCopyReachesTheTarget)
     std::vector<std::uint8_t> rgb;
     ASSERT_TRUE(target->ReadPixels(rgb));
     EXPECT_EQ(rgb, taker->seen) << "the hook passed nothing on, so the camera copied its image over";
+}
+
+TEST_F(RenderedTest, AfterRenderHooksRunAsAChainEachOnWhatTheOneBeforePassedOn)
+{
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    Camera* cam = MakeScene(target);
+    GameObject* object = cam->GetGameObject();
+    auto* red = object->AddComponent<Paint>();
+    red->color = Color(1, 0, 0);
+    auto* looker = object->AddComponent<ImageTaker>(); // passes nothing on
+    auto* blue = object->AddComponent<Paint>();
+    blue->color = Color(0, 0, 1);
+    auto* last = object->AddComponent<ImageTaker>();
+    for (int frame = 0; frame < 2; ++frame) {
+        Frames(1);
+        const Rgb scene = PixelAt(red->seen, 32, 16, 16);
+        EXPECT_GT(scene.r, 120) << "the first hook sees the camera's own image, the lit box";
+        EXPECT_LT(scene.g, 60);
+        ExpectColor(PixelAt(looker->seen, 32, 16, 16), {255, 0, 0}, 1, "the second sees the first's output");
+        ExpectColor(PixelAt(blue->seen, 32, 16, 16), {255, 0, 0}, 1, "a hook that passes nothing hands its image on");
+        ExpectColor(PixelAt(last->seen, 32, 5, 5), {0, 0, 255}, 1, "the last sees the third's output");
+        std::vector<std::uint8_t> rgb;
+        ASSERT_TRUE(target->ReadPixels(rgb));
+        ExpectColor(PixelAt(rgb, 32, 5, 5), {0, 0, 255}, 1, "the chain's result reaches the target");
+        EXPECT_FALSE(last->toScreen);
+    }
+    blue->SetEnabled(false);
+    Frames(1);
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    ExpectColor(PixelAt(rgb, 32, 5, 5), {255, 0, 0}, 1, "a disabled hook drops out of the chain");
 }
 
 TEST_F(RenderedTest, OverlayAndScreenshotOfTheScreen)

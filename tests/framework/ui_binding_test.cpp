@@ -42,6 +42,14 @@ TEST(DataConverter, EveryConversion)
         {Value("2.5"), Type::Float, 0, Value(2.5f)},
         {Value(true), Type::Double, 9, Value(9.0)},
         {Value("1e3"), Type::Double, 0, Value(1000.0)},
+        // A number of another type goes through its text.
+        {Value(0.1f), Type::Double, 0, Value(0.1)},
+        {Value(1e300), Type::Float, 4, Value(4.0f)},
+        {Value(0.1), Type::Float, 0, Value(0.1f)},
+        {Value(0.1f), Type::Float, 0, Value(0.1f)},
+        {Value(0.1), Type::Double, 0, Value(0.1)},
+        {Value(std::int64_t{7}), Type::Double, 0, Value(7.0)},
+        {Value(2.0), Type::Long, 0, Value(std::int64_t{2})},
         {Value("0"), Type::Bool, 1, Value(false)},
         {Value("3"), Type::Bool, 0, Value(true)},
         {Value("yes"), Type::Bool, 2, Value(true)},
@@ -186,6 +194,34 @@ TEST_F(BinderTest, TextConcatAndLogifyBuildTheirTexts)
     log->Clear(Value("b"));
     log->Out(Value("c"));
     EXPECT_TRUE(LogSink().Contains("[b]\nc"));
+    log->clearFormat = "{0:f2} coins";
+    log->Clear(Value(1.5));
+    EXPECT_EQ(log->msg, "1.50 coins") << "numbers keep their format";
+    log->clearFormat = "{0:000}";
+    log->Clear(Value(7));
+    EXPECT_EQ(log->msg, "007");
+}
+
+TEST_F(BinderTest, ATargetMayBeASceneObjectItself)
+{
+    auto* panel = engine::GameObject::Create("Panel");
+    for (const bool on : {false, true, false}) {
+        data->aBool = on;
+        data->TriggerChanged();
+        auto* object = engine::GameObject::Create("Binder");
+        object->SetActive(false);
+        auto* binder = object->AddComponent<DataBinder>();
+        binder->provider = data;
+        DataBinder::BindingTarget binding;
+        binding.paths = {"aBool"};
+        binding.target.target = panel;
+        binding.target.member = "SetActive";
+        binding.converter.type = Type::Bool;
+        binder->targets.push_back(binding);
+        object->SetActive(true);
+        EXPECT_TRUE(binder->targets[0].target.IsValid());
+        EXPECT_EQ(panel->ActiveSelf(), on);
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +40,16 @@ public:
     std::vector<std::string> lines;
 };
 
+/// A popup made from a template; counts the controller's instantiation hook.
+class TemplatePopup : public Popup {
+public:
+    const char* TypeName() const override { return "TemplatePopup"; }
+    void OnInstantiate() override { ++instantiated; }
+    int instantiated = 0;
+};
+
 REFLECT_TYPE(SettingsPopup, Tandem::Popup) {}
+REFLECT_TYPE(TemplatePopup, Tandem::Popup) {}
 
 } // namespace popuptest
 
@@ -124,6 +136,121 @@ TEST_F(Popups, ANewPopupPausesTheOneBelowAndClosingItResumesIt)
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f) << "the last dismissal fades the container";
     controller->Show(a, false, {}, false, true);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f) << "the next show restores it at once";
+}
+
+TEST_F(Popups, ANonDismissableCurrentPopupStaysOpenUnlessPaused)
+{
+    struct Case {
+        bool dismissable, dismissCurrent, pauseCurrent;
+        std::vector<std::string> stack; // after B is shown over A
+        bool aShows;
+    };
+    const Case cases[] = {
+        {true, true, true, {"B"}, false},       {true, true, false, {"B"}, false},
+        {false, true, true, {"A", "B"}, false}, {false, true, false, {"A", "B"}, true},
+        {true, false, false, {"A", "B"}, true}, {true, false, true, {"A", "B"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dismissable " << c.dismissable << ", dismissCurrent " << c.dismissCurrent
+                                        << ", pauseCurrent " << c.pauseCurrent);
+        a->dismissable = c.dismissable;
+        controller->Show(a, false, {}, false, true);
+        Settle();
+        controller->Show(b, false, {}, c.dismissCurrent, c.pauseCurrent);
+        Settle();
+        EXPECT_EQ(Stack(), c.stack);
+        EXPECT_EQ(a->GetGameObject()->ActiveSelf(), c.aShows);
+        EXPECT_EQ(container->Current(), b);
+        container->DismissAllPopups();
+    }
+    // Back on a non-dismissable popup leaves it open.
+    a->dismissable = false;
+    controller->Show(a, false, {}, false, true);
+    container->Pop();
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<std::string>{"A"});
+    EXPECT_TRUE(a->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(Popups, ATopFramePopupTurnsEveryOtherShowAwayQuietly)
+{
+    a->isTopFrame = true;
+    controller->Show(a, false, {}, false, true);
+    Settle();
+    LogSink().Clear();
+    controller->Show(b, false, {}, true, true);
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<std::string>{"A"});
+    EXPECT_FALSE(b->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(LogSink().Entries().empty());
+}
+
+/// A controller whose only popup is a template, made when the controller wakes or on first show.
+class PopupTemplates : public testsupport::EngineTest {
+protected:
+    PopupController* MakeController(bool early)
+    {
+        RectTransform* canvas = RectTransform::Create("Canvas");
+        canvas->GetGameObject()->AddComponent<Canvas>();
+        panel = RectTransform::Create("Popups", canvas);
+        panel->GetGameObject()->SetActive(false);
+        panel->GetGameObject()->AddComponent<SuperImage>();
+        container = panel->GetGameObject()->AddComponent<PopupContainer>();
+        auto* controller = panel->GetGameObject()->AddComponent<PopupController>();
+        controller->earlyPopupInstantiation = early;
+        nlohmann::json document = {{"root", {{"name", "Dialog"}, {"components", {{{"type", "TemplatePopup"}}}}}}};
+        dialog = Template::Read("Test/Dialog", document, false, {});
+        controller->popups = {AnyRef(dialog)};
+        panel->GetGameObject()->SetActive(true);
+        return controller;
+    }
+    std::vector<std::string> Children() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < panel->GetTransform()->ChildCount(); ++i)
+            names.push_back(panel->GetTransform()->GetChild(i)->GetGameObject()->Name());
+        return names;
+    }
+
+    RectTransform* panel = nullptr;
+    PopupContainer* container = nullptr;
+    std::shared_ptr<const Template> dialog;
+};
+
+TEST_F(PopupTemplates, EarlyInstantiationMakesTheInstanceAtOnceAndCallsItsHook)
+{
+    PopupController* controller = MakeController(true);
+    ASSERT_EQ(Children(), std::vector<std::string>{"Dialog (Prefab Instance)"});
+    auto* made = dynamic_cast<TemplatePopup*>(controller->Registered(TypeOf<TemplatePopup>()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(made->instantiated, 1);
+    LogSink().Clear();
+    controller->Show<TemplatePopup>(false, {}, false, true);
+    EXPECT_EQ(container->Current(), made);
+    EXPECT_TRUE(made->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(LogSink().Contains("instantiate"));
+}
+
+TEST_F(PopupTemplates, LateInstantiationMakesTheInstanceOnFirstShowAndKeepsIt)
+{
+    PopupController* controller = MakeController(false);
+    EXPECT_TRUE(Children().empty());
+    EXPECT_EQ(controller->Registered(TypeOf<TemplatePopup>()), nullptr) << "only the template is known";
+    controller->Show<TemplatePopup>(false, {}, false, true);
+    EXPECT_TRUE(LogSink().Contains("PopupController instantiate Test/Dialog"));
+    ASSERT_EQ(Children(), std::vector<std::string>{"Dialog (Prefab Instance)"});
+    auto* made = dynamic_cast<TemplatePopup*>(container->Current());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->instantiated, 0) << "the hook is for instances made at wake-up";
+    EXPECT_EQ(controller->Registered(TypeOf<TemplatePopup>()), made) << "the instance takes the template's place";
+    made->Dismiss(false, 0.2f);
+    Frames(1);
+    LogSink().Clear();
+    controller->Show<TemplatePopup>(false, {}, false, true);
+    EXPECT_EQ(container->Current(), made) << "shown again, not made again";
+    EXPECT_FALSE(LogSink().Contains("instantiate"));
+    EXPECT_EQ(Children().size(), 1u);
 }
 
 TEST_F(Popups, TheSameTypeTwiceShowsACopyThatIsDestroyedWhenDismissed)

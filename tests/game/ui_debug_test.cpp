@@ -80,6 +80,18 @@ TEST_F(DebugPanelTest, SevenQuickTapsOpenThePanelOnlyWithTheDebugFlag)
     EXPECT_FALSE(PanelOpen());
 }
 
+TEST(DebugPanel, ATypedLevelNumberIsReadWithWhiteSpaceAndASign)
+{
+    struct Case {
+        const char* typed;
+        int index;
+    };
+    for (const Case c : {Case{"3", 2}, Case{" 3", 2}, Case{"+3", 2}, Case{"3 \t", 2}, Case{"\n12\r", 11},
+                         Case{"3abc", 0}, Case{"3.0", 0}, Case{"", 0}, Case{" ", 0}, Case{"0", 0}, Case{"-4", 0},
+                         Case{"+-3", 0}, Case{"- 3", 0}, Case{"99999999999", 0}, Case{"2147483647", 2147483646}})
+        EXPECT_EQ(DebugUI::LevelIndexOf(c.typed), c.index) << '"' << c.typed << '"';
+}
+
 TEST_F(DebugPanelTest, SwitchesCycleAndShowTheirValue)
 {
     config->focusCameraIndex = 0;

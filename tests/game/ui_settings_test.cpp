@@ -5,6 +5,7 @@
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/persistence/Settings.h"
 #include "framework/ui/PopupController.h"
@@ -82,6 +83,28 @@ TEST_F(SettingsPopupTest, OpensOverTheGameAndHoldsItStillUntilClosed)
     Frames(30);
     EXPECT_FALSE(settings->GetGameObject()->ActiveSelf());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(SettingsPopupTest, ItsButtonsShrinkWhenPressedWhileTheGameStandsStill)
+{
+    SettingsPopup::Open();
+    Frames(30);
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+    const auto buttons = settings->GetGameObject()->GetComponentsInChildren<Corvid::ScaleButton>();
+    ASSERT_FALSE(buttons.empty());
+    engine::PointerEvent event;
+    for (Corvid::ScaleButton* button : buttons) {
+        const float rest = button->Scale0.x;
+        button->OnPointerDown(event);
+        button->OnPointerUp(event);
+        Frames(8); // past the 0.1 s shrink, in real time
+        EXPECT_FALSE(button->GoingDown) << button->GetGameObject()->Name();
+        EXPECT_LT(button->GetTransform()->LocalScale().x, rest) << button->GetGameObject()->Name();
+        Frames(12);
+        EXPECT_FLOAT_EQ(button->GetTransform()->LocalScale().x, rest) << button->GetGameObject()->Name();
+        EXPECT_FALSE(button->GoingUp) << button->GetGameObject()->Name();
+    }
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 }
 
 TEST_F(SettingsPopupTest, SwitchesFlipTheStoredSettingsAndShowThem)

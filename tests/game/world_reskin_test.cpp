@@ -12,8 +12,10 @@
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Template.h"
 #include "game/session/GameController.h"
+#include "game/world/Decor.h"
 #include "game/world/Floor.h"
 #include "game/world/LevelRoot.h"
 #include "game/world/ReskinBase.h"
@@ -38,6 +40,97 @@ std::vector<Color> Names(const std::vector<const ReskinItem::Entry*>& entries)
     std::vector<Color> tags;
     for (const auto* entry : entries) tags.push_back(entry->tag);
     return tags;
+}
+
+class DecorReskin : public testsupport::EngineTest {};
+
+TEST_F(DecorReskin, ASpriteRendererTakesASpriteOrAMaterialAMeshRendererAMaterial)
+{
+    const auto sprite = std::make_shared<const engine::Sprite>();
+    const auto material = engine::Material::Create();
+    enum class Drawn { Sprite, Mesh, Nothing };
+    struct Case {
+        Drawn drawn;
+        engine::AnyRef look;
+        bool spriteSet, materialSet;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Drawn::Sprite, engine::AnyRef(sprite), true, false, "sprite on a sprite renderer"},
+        {Drawn::Sprite, engine::AnyRef(material), false, true, "material on a sprite renderer"},
+        {Drawn::Sprite, engine::AnyRef(), false, false, "nothing on a sprite renderer"},
+        {Drawn::Mesh, engine::AnyRef(material), false, true, "material on a mesh renderer"},
+        {Drawn::Mesh, engine::AnyRef(sprite), false, false, "sprite on a mesh renderer"},
+        {Drawn::Nothing, engine::AnyRef(material), false, false, "material without a renderer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* object = engine::GameObject::Create("Decor");
+        auto* decor = object->AddComponent<Decor>();
+        engine::SpriteRenderer* spriteRenderer = nullptr;
+        engine::MeshRenderer* meshRenderer = nullptr;
+        if (c.drawn == Drawn::Sprite) decor->rend = spriteRenderer = object->AddComponent<engine::SpriteRenderer>();
+        if (c.drawn == Drawn::Mesh) decor->rend = meshRenderer = object->AddComponent<engine::MeshRenderer>();
+        decor->OnReskin(c.look);
+        if (spriteRenderer) {
+            EXPECT_EQ(spriteRenderer->GetSprite() == sprite, c.spriteSet);
+            EXPECT_EQ(spriteRenderer->SharedMaterial() == material, c.materialSet);
+        }
+        if (meshRenderer) {
+            EXPECT_EQ(meshRenderer->SharedMaterial() == material, c.materialSet);
+        }
+    }
+}
+
+/// The picks of the shipped content, recorded: a change to any of these changes what players see
+/// for a level, so it must be on purpose.
+class RecordedPicks : public testsupport::EngineTest {};
+
+TEST_F(RecordedPicks, ThemesCarColoursAndSceneryForGivenLevelsAndSeeds)
+{
+    const std::pair<int, MapTheme> themes[] = {
+        {9, MapTheme::City},    {10, MapTheme::Forest}, {11, MapTheme::City}, {12, MapTheme::Forest},
+        {13, MapTheme::City},   {15, MapTheme::Forest}, {16, MapTheme::City}, {21, MapTheme::City},
+        {22, MapTheme::Forest}, {25, MapTheme::Forest}, {26, MapTheme::City}, {29, MapTheme::City},
+    };
+    for (const auto& [level, theme] : themes) EXPECT_EQ(LevelRoot::ThemeForLevel(level), theme) << "level " << level;
+
+    auto resources = ReskinResources::Instance();
+    ASSERT_NE(resources, nullptr);
+    const std::string saved = GameController::SessionSeed;
+    GameController::SessionSeed = "5f0c8a52-7d1e-4b7a-9c3e-2a6d4b8e1f90";
+    const std::pair<int, Color> cars[] = {
+        {0, Color::Purple}, {1, Color::Red2},    {2, Color::Orange},  {3, Color::Red2},
+        {9, Color::White2}, {10, Color::Green},  {11, Color::Yellow}, {12, Color::Yellow2},
+        {29, Color::White}, {30, Color::Purple}, {31, Color::Yellow}, {57, Color::Red2},
+    };
+    for (const auto& [level, color] : cars)
+        EXPECT_EQ(resources->CarColors(level, Mode::Single), std::vector<Color>{color}) << "level " << level;
+
+    // The scenery's colours, item by item, for a level and the game's seed (single colour mode).
+    const struct {
+        int level;
+        int seed;
+        const char* scenery;
+    } scenery[] = {
+        {0, 1, "Orange2 Yellow Green2 Pink2 Purple"},  {0, 7, "Green Yellow2 Green2 Blue2 Green"},
+        {4, 1, "Blue Blue2 Green White Pink"},         {4, 7, "Yellow Green Green Orange Red"},
+        {11, 1, "Purple Pink Pink2 Blue2 Blue"},       {11, 7, "Purple Pink Pink2 Blue2 Blue"},
+        {15, 1, "Pink Pink2 Purple Yellow Orange"},    {15, 7, "Pink Pink2 Purple Yellow Orange"},
+        {22, 1, "Orange2 Yellow Green2 Pink2 Purple"}, {22, 7, "Green Yellow2 Green2 Blue2 Green"},
+        {30, 1, "Blue Blue2 Green White Pink"},        {30, 7, "Blue Blue2 Green White Pink"},
+    };
+    for (const auto& row : scenery) {
+        const std::vector<Color> avoided =
+            ReskinResources::AvoidedColors(resources->CarColors(row.level, Mode::Single), Mode::Single);
+        engine::Random::InitState(row.seed);
+        const ReskinResources::ItemColors* combo = resources->SceneryCombo(row.level, avoided);
+        ASSERT_NE(combo, nullptr);
+        std::string text;
+        for (const auto& [item, color] : *combo) text += (text.empty() ? "" : " ") + ReskinItem::ColorName(color);
+        EXPECT_EQ(text, row.scenery) << "level " << row.level << ", seed " << row.seed;
+    }
+    GameController::SessionSeed = saved;
 }
 
 TEST(ReskinColors, SimilarColorsShareAWordOfAGroup)

@@ -5,10 +5,18 @@
 #include <iterator>
 #include <sstream>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/time/Time.h"
 #include "tests/support/TestSupport.h"
 #include "tools/capture/BitmapEncoder.h"
@@ -16,6 +24,7 @@
 #include "tools/capture/ScreenCapture.h"
 #include "tools/capture/ScreenRecorder.h"
 #include "tools/capture/Screenshoter.h"
+#include "tools/capture/SpriteCapture.h"
 
 namespace {
 
@@ -117,35 +126,39 @@ TEST_F(ScreenRecorderTest, PacesFramesByGameTimeAtItsFrameRate)
     EXPECT_EQ(recorder->FrameNumber(), 4);
 }
 
-TEST_F(ScreenRecorderTest, StopsAtMaxFramesAndTheWriterDrainsTheQueue)
+TEST_F(ScreenRecorderTest, RecordsFrameNumbersUpToMaxFramesAndTheWriterDrainsTheQueue)
 {
-    recorder->maxFrames = 5;
-    Frames(60); // a second: 30 frames' worth, only 5 taken
-    Render(42);
-    EXPECT_EQ(recorder->FrameNumber(), 5);
-    Frames(1);
-    Render(); // the next rendered frame ends the recording
-    EXPECT_FALSE(recorder->Enabled());
-    EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
-    recorder->WaitForWriter();
-    EXPECT_TRUE(recorder->Finished());
-    EXPECT_EQ(recorder->SavingFrameNumber(), 5);
-    EXPECT_EQ(FilesWritten(), 5);
-    std::ifstream last(recorder->PersistentDataPath() + "/frame4.bmp", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes.size(), 62u);
-    EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), 42);
+    struct Case {
+        int maxFrames;
+        int recorded;
+    };
+    for (const Case c : {Case{5, 6}, Case{0, 1}}) {
+        SCOPED_TRACE(c.maxFrames);
+        recorder->SetEnabled(false);
+        recorder->SetEnabled(true);
+        recorder->maxFrames = c.maxFrames;
+        recorder->Start();
+        Frames(60); // a second: 30 frames' worth, only frames 0 … maxFrames taken
+        Render(42);
+        EXPECT_EQ(recorder->FrameNumber(), c.recorded);
+        EXPECT_TRUE(recorder->Enabled());
+        Frames(1);
+        Render(); // the next rendered frame ends the recording
+        EXPECT_FALSE(recorder->Enabled());
+        EXPECT_EQ(engine::Application::TargetFrameRate(), -1);
+        recorder->WaitForWriter();
+        EXPECT_TRUE(recorder->Finished());
+        EXPECT_EQ(recorder->SavingFrameNumber(), c.recorded);
+        EXPECT_EQ(FilesWritten(), c.recorded);
+        std::ifstream last(recorder->PersistentDataPath() + "/frame" + std::to_string(c.recorded - 1) + ".bmp",
+                           std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 62u);
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[54]), 42);
+        fs::remove_all(recorder->PersistentDataPath());
+        fs::create_directories(recorder->PersistentDataPath());
+    }
     EXPECT_TRUE(Logged("SCREENRECORDER IO THREAD FINISHED"));
-}
-
-TEST_F(ScreenRecorderTest, MaxFramesZeroRecordsNothingAndStopsAtTheFirstFrame)
-{
-    recorder->maxFrames = 0;
-    Frames(10);
-    Render();
-    EXPECT_FALSE(recorder->Enabled());
-    recorder->WaitForWriter();
-    EXPECT_EQ(FilesWritten(), 0);
 }
 
 TEST_F(ScreenRecorderTest, DisablingLetsTheWriterFinishWhatWasCaptured)
@@ -158,11 +171,24 @@ TEST_F(ScreenRecorderTest, DisablingLetsTheWriterFinishWhatWasCaptured)
     EXPECT_EQ(FilesWritten(), 30);
 }
 
-TEST_F(ScreenRecorderTest, AChangeOfSizeStopsTheRecording)
+TEST_F(ScreenRecorderTest, AFrameThatCannotBeBroughtToTheFirstFramesSizeStopsTheRecording)
 {
     Render();
     Frames(2);
-    EXPECT_THROW(recorder->RecordFrame(4, 4, [](std::vector<std::uint8_t>&) { return true; }), std::runtime_error);
+    // A later frame of another size is fine as long as it is handed over at the first one's size.
+    recorder->RecordFrame(4, 4, [](std::vector<std::uint8_t>& rgb) {
+        rgb.assign(6, 1);
+        return true;
+    });
+    EXPECT_EQ(recorder->FrameNumber(), 1);
+    EXPECT_EQ(recorder->RecordingWidth(), 2);
+    Frames(2);
+    EXPECT_THROW(recorder->RecordFrame(4, 4,
+                                       [](std::vector<std::uint8_t>& rgb) {
+                                           rgb.assign(48, 1);
+                                           return true;
+                                       }),
+                 std::runtime_error);
     EXPECT_FALSE(recorder->Enabled());
     recorder->WaitForWriter();
     EXPECT_TRUE(recorder->Finished());
@@ -264,6 +290,85 @@ TEST_F(RenderedCapture, AShootingPassWritesOnePngPerEntryInTheTablesSizes)
                                                 static_cast<std::uint32_t>(table[i].height)))
             << file;
     }
+}
+
+/// A camera effect that passes a flat colour on.
+class Paint : public engine::Component {
+public:
+    void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override
+    {
+        if (!flat || flat->Width() != source->Width() || flat->Height() != source->Height())
+            flat = std::make_shared<engine::RenderTexture>(source->Width(), source->Height(), 0);
+        engine::Graphics::Clear(flat.get(), color);
+        engine::Graphics::Blit(*flat, destination);
+    }
+    engine::Color color;
+    engine::RenderTexturePtr flat;
+};
+
+TEST_F(RenderedCapture, TheRecorderRecordsWhatTheCamerasEffectsMadeAtTheFirstFramesSize)
+{
+    engine::GameObject* camera = engine::Camera::Main()->GetGameObject();
+    camera->AddComponent<Paint>()->color = engine::Color(1, 0, 0);
+    camera->AddComponent<Paint>()->color = engine::Color(0, 0, 1);
+    auto* recorder = camera->AddComponent<ScreenRecorder>();
+    recorder->outputDirectory = DataDir() + "/frames";
+    recorder->maxFrames = 3;
+    Frames(3);
+    engine::RenderScale::SetFixed(0.5f); // the camera now draws 32 x 32
+    while (recorder->Enabled()) Frames(1);
+    engine::RenderScale::SetFixed(1.0f);
+    recorder->WaitForWriter();
+    ASSERT_EQ(recorder->SavingFrameNumber(), 4);
+    for (int i = 0; i < 4; ++i) {
+        std::ifstream file(recorder->PersistentDataPath() + "/frame" + std::to_string(i) + ".bmp", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 64u * 64u * 4u + 54u) << "frame " << i;
+        const std::size_t middle = 54 + (32 * 64 + 32) * 4;
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[middle]), 255) << "blue, the last effect's colour, frame " << i;
+        EXPECT_EQ(static_cast<std::uint8_t>(bytes[middle + 2]), 0) << "no red, frame " << i;
+    }
+}
+
+TEST_F(RenderedCapture, ASpriteIsStretchedOverTheWholeImageAtTheGivenPath)
+{
+    // A 4 x 2 texture: its left half red, its right half green; the sprite is the right half.
+    auto texture = std::make_shared<engine::Texture>("halves", 4, 2);
+    texture->filterLinear = false;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &texture->pixels[static_cast<std::size_t>(y * 4 + x) * 4];
+            p[0] = x < 2 ? 255 : 0;
+            p[1] = x < 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    engine::Sprite sprite;
+    sprite.texture = texture;
+    sprite.rectMin = {2, 0};
+    sprite.size = {2, 2};
+    const std::string path = DataDir() + "/art/car card.png"; // the developer's own path, kept as given
+    fs::create_directories(DataDir() + "/art");
+    SpriteCapture::Capture(sprite, path);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << path;
+    EXPECT_EQ(width, SpriteCapture::Width);
+    EXPECT_EQ(height, SpriteCapture::Height);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{499, 309}, std::pair{250, 155}}) {
+        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * 500 + static_cast<std::size_t>(x)) * 3;
+        EXPECT_EQ(p[0], 0) << x << "," << y;
+        EXPECT_EQ(p[1], 255) << x << "," << y;
+    }
+    stbi_image_free(pixels);
+
+    try {
+        SpriteCapture::Capture(sprite, DataDir() + "/no such folder/card.png");
+        ADD_FAILURE() << "a path that cannot be written must fail";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_STREQ(failure.what(), "Failed to capture image");
+        EXPECT_THROW(std::rethrow_if_nested(failure), std::runtime_error) << "the cause travels inside";
+    }
+    EXPECT_TRUE(Logged("Failed to capture image cannot write "));
 }
 
 TEST_F(RenderedCapture, OneCaptureIsSavedOnce)

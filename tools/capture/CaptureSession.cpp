@@ -42,7 +42,7 @@ void CaptureSession::StartRecording()
 {
     auto* recording = engine::Camera::Main()->GetGameObject()->AddComponent<ScreenRecorder>();
     recording->outputDirectory = options.recordDirectory;
-    recording->maxFrames = options.maxFrames;
+    recording->maxFrames = options.maxFrames - 1; // the recorder's last frame number, from 0
     recording->frameRate = options.frameRate;
     recorder = recording;
 }

@@ -88,15 +88,22 @@ void ScreenRecorder::OnRenderImage(engine::RenderTexture* source, engine::Render
 {
     if (!source) return;
     engine::Graphics::Blit(*source, destination);
-    if (Enabled())
-        RecordFrame(source->Width(), source->Height(),
-                    [source](std::vector<std::uint8_t>& rgb) { return source->ReadPixels(rgb); });
+    if (!Enabled()) return;
+    RecordFrame(source->Width(), source->Height(), [this, source](std::vector<std::uint8_t>& rgb) {
+        if (source->Width() == screenWidth && source->Height() == screenHeight) return source->ReadPixels(rgb);
+        // The automatic render scale changes the camera's size while we record: the recording
+        // keeps the size it started with.
+        if (!tempRenderTexture || tempRenderTexture->Width() != screenWidth ||
+            tempRenderTexture->Height() != screenHeight)
+            tempRenderTexture = std::make_shared<engine::RenderTexture>(screenWidth, screenHeight, 0);
+        return engine::Graphics::Blit(*source, tempRenderTexture.get()) && tempRenderTexture->ReadPixels(rgb);
+    });
 }
 
 void ScreenRecorder::RecordFrame(int width, int height, const FrameReader& read)
 {
     if (!started) return;
-    if (frameNumber >= maxFrames) {
+    if (frameNumber > maxFrames) {
         terminateThreadWhenDone = true;
         SetEnabled(false);
         return;
@@ -105,16 +112,17 @@ void ScreenRecorder::RecordFrame(int width, int height, const FrameReader& read)
         screenWidth = width;
         screenHeight = height;
     }
-    if (width != screenWidth || height != screenHeight) {
-        threadIsProcessing = false;
-        SetEnabled(false);
-        throw std::runtime_error("ScreenRecorder render target size has changed!");
-    }
     const double t = engine::Time::TimeSinceStart();
     const auto n = static_cast<long long>(std::trunc(t / captureFrameTime)) -
                    static_cast<long long>(std::trunc(lastFrameTime / captureFrameTime));
     if (n >= 1 && read(tempTexture2D)) {
-        for (long long i = 0; i < n && frameNumber < maxFrames; ++i) {
+        if (tempTexture2D.size() !=
+            static_cast<std::size_t>(screenWidth) * static_cast<std::size_t>(screenHeight) * 3) {
+            threadIsProcessing = false;
+            SetEnabled(false);
+            throw std::runtime_error("ScreenRecorder render target size has changed!");
+        }
+        for (long long i = 0; i < n && frameNumber <= maxFrames; ++i) {
             {
                 std::lock_guard lock(queueMutex);
                 frameQueue.push_back(tempTexture2D);

@@ -23,7 +23,7 @@ public:
     /// cannot.
     using FrameReader = std::function<bool(std::vector<std::uint8_t>& rgb)>;
 
-    /// Frames to record; recording stops once this many were captured.
+    /// The last frame number to record: frames 0 … maxFrames are captured (0 records one frame).
     int maxFrames = 0;
     /// Frames per second of the recording, and the app's target frame rate while recording.
     int frameRate = 30;
@@ -33,6 +33,8 @@ public:
     ~ScreenRecorder() override;
 
     int FrameNumber() const { return frameNumber; }
+    int RecordingWidth() const { return screenWidth; }
+    int RecordingHeight() const { return screenHeight; }
     int SavingFrameNumber() const { return savingFrameNumber; }
     const std::string& PersistentDataPath() const { return persistentDataPath; }
     std::size_t QueuedFrames() const;
@@ -43,8 +45,10 @@ public:
     void WaitForWriter();
 
     /// One rendered frame of `width` × `height` at the current game time: captures as many
-    /// recorded frames as the time since the last one spans. Throws when the size differs from the
-    /// first frame's (the writer stops at once and the recorder disables itself).
+    /// recorded frames as the time since the last one spans. The first frame sets the recording's
+    /// size; `read` delivers every frame at that size (a camera at another render scale is
+    /// stretched to it). Throws when what it delivers has another size: the writer stops at once
+    /// and the recorder disables itself.
     void RecordFrame(int width, int height, const FrameReader& read);
 
     void Start() override;
@@ -57,6 +61,7 @@ private:
     bool PopFrame(std::vector<std::uint8_t>& frame);
 
     std::thread encoderThread;
+    engine::RenderTexturePtr tempRenderTexture; // a later frame stretched to the recording's size
     std::vector<std::uint8_t> tempTexture2D;
     double captureFrameTime = 0.0;
     double lastFrameTime = 0.0;

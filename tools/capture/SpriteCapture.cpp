@@ -3,13 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "bridge/native/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/text/Format.h"
-#include "tools/capture/CaptureFiles.h"
 
 namespace {
 
@@ -39,9 +37,8 @@ engine::DrawBatch2D SpriteQuad(const engine::Sprite& sprite)
 
 } // namespace
 
-std::string SpriteCapture::Capture(const engine::Sprite& sprite, const std::string& fileName)
+void SpriteCapture::Capture(const engine::Sprite& sprite, const std::string& path)
 {
-    const std::string path = FileUtils::GetDocumentPath(CaptureFiles::SafeFileName(fileName));
     try {
         if (!renderTexture) renderTexture = std::make_shared<engine::RenderTexture>(Width, Height, 16);
         engine::Graphics::Clear(renderTexture.get(), engine::Color(1, 1, 1, 0));
@@ -52,5 +49,4 @@ std::string SpriteCapture::Capture(const engine::Sprite& sprite, const std::stri
         engine::Log::Error(engine::Format("Failed to capture image {0}", failure.what()));
         std::throw_with_nested(std::runtime_error("Failed to capture image"));
     }
-    return path;
 }

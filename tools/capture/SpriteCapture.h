@@ -18,8 +18,8 @@ public:
     static inline std::vector<std::uint8_t> texture;
 
     /// Draws the sprite's region of its texture over the whole target, cleared to transparent
-    /// white, and writes it as PNG to FileUtils.GetDocumentPath(fileName) (the name made safe
-    /// first); answers the path. Any failure is logged ("Failed to capture image {0}") and thrown
-    /// again as "Failed to capture image" with the original nested inside.
-    static std::string Capture(const engine::Sprite& sprite, const std::string& fileName);
+    /// white, and writes it as PNG to `path`, as the developer calling it gives it (a name that
+    /// comes from data goes through CaptureFiles first). Any failure is logged ("Failed to capture
+    /// image {0}") and thrown again as "Failed to capture image" with the original nested inside.
+    static void Capture(const engine::Sprite& sprite, const std::string& path);
 };
