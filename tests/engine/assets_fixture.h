@@ -12,8 +12,7 @@ class ScopedFixtureResources {
 public:
     ScopedFixtureResources() : previous(engine::Application::ResourcesDirectory())
     {
-        engine::Application::SetResourcesDirectory(
-            (std::filesystem::path(__FILE__).parent_path() / "fixtures").string());
+        engine::Application::SetResourcesDirectory((std::filesystem::path(LANEDASH_TEST_DIR) / "fixtures").string());
     }
     ~ScopedFixtureResources() { engine::Application::SetResourcesDirectory(previous); }
     ScopedFixtureResources(const ScopedFixtureResources&) = delete;

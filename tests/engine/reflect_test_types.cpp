@@ -85,7 +85,7 @@ FixtureTest::~FixtureTest() { engine::Application::SetResourcesDirectory(previou
 
 std::string FixtureTest::FixturesDirectory()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "fixtures").string();
+    return (std::filesystem::path(LANEDASH_TEST_DIR) / "fixtures").string();
 }
 
 } // namespace reflecttest
