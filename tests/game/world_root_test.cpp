@@ -120,8 +120,7 @@ TEST_F(Convoy, ACrossingVehicleBreaksTheChainAndMarksTheCarAhead)
 
 TEST_F(Convoy, ConsecutiveCarsAreCloseWithOnlyNonVehiclesBetween)
 {
-    auto config = GlobalConfig::Instance();
-    const float average = config ? config->averageCarLength : GlobalConfig{}.averageCarLength;
+    const float average = GlobalConfig::Values()->averageCarLength;
     const float limit = average * 4.0f; // four gap weights by default
     std::vector<Car*> cars = MakeCars({9.0f, 7.5f, 6.0f});
     VehicleAt(8.25f, false); // on the obstacle layer, but no vehicle
@@ -147,8 +146,10 @@ TEST_F(Convoy, SecondChanceQueuesTheCrashedCarAndThoseBehindAtTheStop)
     root->speedupEntry = Corvid::TimeManager::Change(1.35f, -1.0f, false, false, "game");
     cars[1]->isCrashed = true;
     cars[1]->stopIndex = 2;
+    EXPECT_TRUE(root->AnyCarCrashed());
 
     root->OnSecondChanceReceived();
+    EXPECT_FALSE(root->AnyCarCrashed());
     const float expected[] = {12.5f, 11.25f, 10.0f};
     for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -171,6 +172,8 @@ TEST_F(Convoy, MoveCarSendsTheFrontWaitingCarAndSpeedsUpForTheRear)
     std::vector<Car*> cars = MakeCars({4.5f, 3.0f});
     root->playing = true;
     for (Car* car : cars) car->isAtStop = false;
+    EXPECT_EQ(root->FrontWaitingCar(), cars[0]);
+    EXPECT_EQ(root->WaitingCarCount(), 2);
 
     // Hold control: a car still rolling to the line is not sent; tap control may send it.
     root->MoveCar(false);
@@ -178,11 +181,15 @@ TEST_F(Convoy, MoveCarSendsTheFrontWaitingCarAndSpeedsUpForTheRear)
     root->MoveCar(true);
     EXPECT_EQ(cars[0]->stopIndex, 1);
     EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.0f);
+    EXPECT_EQ(root->FrontWaitingCar(), cars[1]);
+    EXPECT_EQ(root->WaitingCarCount(), 1);
 
     // The rear car before the last stop: time speeds up and the camera follows it.
     cars[1]->isAtStop = true;
     root->MoveCar(false);
     EXPECT_EQ(cars[1]->stopIndex, 1);
+    EXPECT_EQ(root->FrontWaitingCar(), nullptr);
+    EXPECT_EQ(root->WaitingCarCount(), 0);
     EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.35f);
     EXPECT_TRUE(root->followingCar);
     EXPECT_FALSE(root->canMoveCar());
