@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "bridge/config/GlobalConfig.h"
@@ -21,17 +21,19 @@
 
 namespace {
 
-TEST(LevelTheme, CityBelowTenThenAFixedPickPerLevel)
+// A level looks the same on every launch and every device: its theme hangs on its index alone.
+// Compared with the picks recorded once, so a pick that drew on anything of the launch would show.
+TEST(LevelTheme, CityBelowTenThenTheRecordedPickOfEachLevel)
 {
     for (int level = 0; level < 10; ++level) EXPECT_EQ(LevelRoot::ThemeForLevel(level), MapTheme::City) << level;
-    std::set<MapTheme> seen;
+    // Level indexes 10 to 59: C for City, F for Forest.
+    const std::string recorded = "FCFCCFCCCCCCFFFFCCCCFFCCFCCFFFFFCFCFCCFFFCCFFCFCFF";
+    std::string picked;
     for (int level = 10; level < 60; ++level) {
         const MapTheme theme = LevelRoot::ThemeForLevel(level);
-        EXPECT_NE(theme, MapTheme::Empty) << level;
-        EXPECT_EQ(LevelRoot::ThemeForLevel(level), theme) << "the same on every launch";
-        seen.insert(theme);
+        picked += theme == MapTheme::City ? 'C' : theme == MapTheme::Forest ? 'F' : '?';
     }
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(picked, recorded);
 }
 
 /// A root over two straight pieces (10 and 6 long: stop 0 from 5 to 8.33, stop 1 from 13 to 15)
