@@ -63,7 +63,7 @@ void RunObserver::Begin(LevelRoot* active, double clockSeconds)
     current = RunResult{};
     current.bot = player;
     current.seed = seed;
-    current.level = active->levelIndex;
+    current.level = active->levelIndex + 1;
     current.theme = ThemeName(active->mapTheme);
     current.stops = static_cast<int>(active->mapPieces.size());
     current.cars = static_cast<int>(active->cars.size());
