@@ -75,6 +75,9 @@ public:
     engine::Vector3 CarLocalForward() const { return engine::Vector3::Forward(); }
     /// `baseLength` through the model's scale: the world length.
     float CarLength() const;
+    /// Standing at the line of its stop: only such a car goes on a hold (a tap also sends one still
+    /// rolling up to the line).
+    bool StandsAtLine() const { return isAtStop && !moving; }
 
     void SetCarIndex(int value) { carIndex = value; }
     void OnSpawnedInRoot(LevelRoot* root);

@@ -291,8 +291,7 @@ void LevelRoot::MoveCar(bool allowPreMove)
     if (!playing || followingCar) return;
     Car* car = FrontWaitingCar();
     if (!car) return;
-    const bool ready = !car->moving && car->isAtStop;
-    if (!ready && !allowPreMove) return;
+    if (!car->StandsAtLine() && !allowPreMove) return;
     car->MoveNextStop();
 
     if (car != cars.back().Get()) return;

@@ -44,7 +44,7 @@ std::optional<PlayerInput::Kind> AutoplayBot::Decide()
     if (game->powerupActive || !root->canMoveCar()) return std::nullopt;
     Car* car = root->FrontWaitingCar();
     if (!car || car->isCrashed) return std::nullopt;
-    const bool ready = car->isAtStop && !car->moving;
+    const bool ready = car->StandsAtLine();
     if (kind == Kind::Careful) return Careful(*root, *car, ready);
     if (TapControl()) return TapCounts(*game) ? std::optional(PlayerInput::Kind::Tap) : std::nullopt;
     return ready ? std::optional(PlayerInput::Kind::Hold) : std::nullopt;
