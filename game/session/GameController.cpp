@@ -340,7 +340,7 @@ bool GameController::OnActivatePowerup()
     bool endAwaited = false;
     for (const engine::Ref<Car>& car : cars) {
         if (!car) continue;
-        if (car->stopIndex == root->currentStopIndex) root->MoveCar(true);
+        if (root->IsWaiting(car.Get())) root->MoveCar(true);
         if (car->carIndex == count - 1) {
             StartRoutine(EndGuidedRunWhenParked(this, car));
             endAwaited = true;

@@ -265,18 +265,18 @@ void LevelRoot::MoveCameraToStop(bool instant)
     if (engine::Camera* pose = stop->mapPiece->focusCamera()) camera->GoTo(pose, instant);
 }
 
-bool LevelRoot::IsWaiting(const engine::Ref<Car>& car) const { return car && car->stopIndex == currentStopIndex; }
+bool LevelRoot::IsWaiting(const Car* car) const { return car && car->stopIndex == currentStopIndex; }
 
 Car* LevelRoot::FrontWaitingCar() const
 {
-    auto waiting = std::find_if(cars.begin(), cars.end(), [this](const auto& car) { return IsWaiting(car); });
+    auto waiting = std::find_if(cars.begin(), cars.end(), [this](const auto& car) { return IsWaiting(car.Get()); });
     return waiting == cars.end() ? nullptr : waiting->Get();
 }
 
 int LevelRoot::WaitingCarCount() const
 {
     return static_cast<int>(
-        std::count_if(cars.begin(), cars.end(), [this](const auto& car) { return IsWaiting(car); }));
+        std::count_if(cars.begin(), cars.end(), [this](const auto& car) { return IsWaiting(car.Get()); }));
 }
 
 std::vector<engine::Ref<Car>>::const_iterator LevelRoot::FirstCrashedCar() const

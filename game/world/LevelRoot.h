@@ -61,6 +61,8 @@ public:
 
     float progress() const { return CalculateCurrentProgress(); }
     bool canMoveCar() const { return playing && !followingCar; }
+    /// The car still waits at the current stop (it has not been sent on from it).
+    bool IsWaiting(const Car* car) const;
     /// The front-most car still waiting at the current stop: the one the next tap or hold sends.
     Car* FrontWaitingCar() const;
     /// Cars still waiting at the current stop.
@@ -98,6 +100,5 @@ public:
 
 private:
     void OnFollowComplete();
-    bool IsWaiting(const engine::Ref<Car>& car) const;
     std::vector<engine::Ref<Car>>::const_iterator FirstCrashedCar() const;
 };
