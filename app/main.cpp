@@ -230,10 +230,13 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         ->needs(autoplayOption);
     auto* levelsOption = cli.add_option("--levels", options.levels,
                                         "Play level indexes A-B one after another, each from a fresh start "
-                                        "(stored progress untouched)");
+                                        "(stored progress untouched); the run lines and the report number "
+                                        "the levels as the screens do, index + 1");
     cli.add_option("--runs", options.runs, "Runs per level (seeds seed, seed+1, ...), or runs in all without --levels")
         ->check(CLI::Range(1, 100000));
-    cli.add_option("--report", options.report, "Write the run lines as CSV to FILE");
+    cli.add_option("--report", options.report,
+                   "Write the run lines as CSV to FILE (columns as the run lines; level: the number the "
+                   "screens show, index + 1)");
     auto* recordOption = cli.add_option("--record", options.record,
                                         "Write the seed, level, control type and every input by frame (JSON)");
     cli.add_option("--replay", options.replay, "Play a recording back frame by frame and check it ends the same")

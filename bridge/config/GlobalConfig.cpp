@@ -46,6 +46,13 @@ REFLECT_TYPE(GlobalConfig)
 
 std::shared_ptr<GlobalConfig> GlobalConfig::Instance() { return engine::Resources::Load<GlobalConfig>("GlobalConfig"); }
 
+std::shared_ptr<const GlobalConfig> GlobalConfig::Values()
+{
+    if (std::shared_ptr<GlobalConfig> config = Instance()) return config;
+    static const auto defaults = std::make_shared<const GlobalConfig>();
+    return defaults;
+}
+
 double GlobalConfig::TapticRate() const { return HapticConfig::TapticRate(); }
 
 void GlobalConfig::SetTapticRate(double seconds) { HapticConfig::SetTapticRate(seconds); }

@@ -15,6 +15,9 @@ public:
 
     /// The cached asset; none when it is missing or broken (the error is in the log).
     static std::shared_ptr<GlobalConfig> Instance();
+    /// The values to read: the asset's, or the defaults when it is missing or broken. A change
+    /// goes through Instance, so it reaches every reader.
+    static std::shared_ptr<const GlobalConfig> Values();
 
     /// The haptic rate limit in seconds; the bridge reads it, the host message SetTapticRate sets it.
     double TapticRate() const;

@@ -7,14 +7,6 @@
 
 REFLECT_TYPE(InputCatcher, engine::Component) {}
 
-namespace {
-GlobalConfig::ControlType ControlType()
-{
-    auto config = GlobalConfig::Instance();
-    return config ? config->controlType : GlobalConfig::ControlType::Tap;
-}
-} // namespace
-
 void InputCatcher::OnEnable()
 {
     engine::Gestures::Remove(tapHandle);
@@ -31,13 +23,15 @@ void InputCatcher::OnDisable()
 
 void InputCatcher::OnFingerTap(const engine::Finger& finger)
 {
-    if (ControlType() != GlobalConfig::ControlType::Tap || finger.startedOverGui || finger.isOverGui) return;
+    const bool tapControl = GlobalConfig::Values()->controlType == GlobalConfig::ControlType::Tap;
+    if (!tapControl || finger.startedOverGui || finger.isOverGui) return;
     if (GameController* game = GameController::Current()) game->OnTap(finger.screenPosition);
 }
 
 void InputCatcher::OnFingerHold(const engine::Finger& finger)
 {
     // Only where the touch began counts: sliding over the HUD keeps sending.
-    if (ControlType() != GlobalConfig::ControlType::Hold || finger.startedOverGui) return;
+    const bool holdControl = GlobalConfig::Values()->controlType == GlobalConfig::ControlType::Hold;
+    if (!holdControl || finger.startedOverGui) return;
     if (GameController* game = GameController::Current()) game->OnHold(finger.screenPosition);
 }

@@ -89,12 +89,6 @@ std::string LevelName(const Level& level)
     return name.empty() ? level.guid : name;
 }
 
-bool AnyCarCrashed(const LevelRoot& root)
-{
-    return std::any_of(root.cars.begin(), root.cars.end(),
-                       [](const engine::Ref<Car>& car) { return car && car->isCrashed; });
-}
-
 /// Seconds a rear car that has set off may stand still short of its crossing's end before the guided
 /// run counts it as parked.
 constexpr float GuidedRunParkedSeconds = 1.0f;
@@ -208,15 +202,20 @@ void GameController::Play(int levelIndex)
     if (levelIndex == 1) AddPowerup(powerupRequire);
 }
 
-void GameController::OnTap(engine::Vector2)
+bool GameController::TapCounts() const
 {
     LevelRoot* root = activeRoot.Get();
-    if (powerupActive || !root) return;
+    if (powerupActive || !root) return false;
     // Taps before the convoy has rolled up to the first stop do nothing.
-    Car* first = root->cars.empty() ? nullptr : root->cars.front().Get();
-    if (!first || (first->stopIndex == 0 && !first->isAtStop)) return;
+    const Car* first = root->cars.empty() ? nullptr : root->cars.front().Get();
+    return first && (first->stopIndex != 0 || first->isAtStop);
+}
+
+void GameController::OnTap(engine::Vector2)
+{
+    if (!TapCounts()) return;
     if (auto* hud = GameUI::Current()) hud->OnTap();
-    root->MoveCar(true);
+    activeRoot->MoveCar(true);
 }
 
 void GameController::OnHold(engine::Vector2)
@@ -263,7 +262,7 @@ void GameController::OnCarPassStopEnd(Car* car, int consecutive)
                          ScoreVisualOnUI::Type::Pass, offset, colour);
     if (Tandem::Settings::VibrateEnabled()) Vibrator::Pass();
 
-    if (powerupActive || gameState != State::Playing || AnyCarCrashed(*root)) return;
+    if (powerupActive || gameState != State::Playing || root->AnyCarCrashed()) return;
     // Deliberately 2 points for a pair and 1 for any longer chain.
     if (consecutive >= 3)
         AddPowerup(1);
@@ -292,7 +291,7 @@ void GameController::OnCarNearMissAcquired(Car* car)
     SpawnScoreVisualOnUI(value, car->GetTransform()->Position() + engine::Vector3::Up() * 1.6f,
                          ScoreVisualOnUI::Type::NearMiss);
     car->SpawnEmoji(EmojiType::NearMiss);
-    if (!powerupActive && gameState == State::Playing && !AnyCarCrashed(*root)) AddPowerup(1);
+    if (!powerupActive && gameState == State::Playing && !root->AnyCarCrashed()) AddPowerup(1);
 }
 
 void GameController::OnCoinEaten(Coin* coin)
@@ -341,7 +340,7 @@ bool GameController::OnActivatePowerup()
     bool endAwaited = false;
     for (const engine::Ref<Car>& car : cars) {
         if (!car) continue;
-        if (car->stopIndex == root->currentStopIndex) root->MoveCar(true);
+        if (root->IsWaiting(car.Get())) root->MoveCar(true);
         if (car->carIndex == count - 1) {
             StartRoutine(EndGuidedRunWhenParked(this, car));
             endAwaited = true;

@@ -52,6 +52,9 @@ public:
     void Play(int levelIndex);
     void PlayDebug(int lvl);
 
+    /// Whether a tap now sends a car: not during the guided run, and only once the convoy has rolled
+    /// up to the first stop; from then on it also sends a car still rolling up to its line.
+    bool TapCounts() const;
     void OnTap(engine::Vector2 screenPosition);
     void OnHold(engine::Vector2 screenPosition);
     void OnCarCrashEnemy(Car* car, EnemyVehicle* enemy);

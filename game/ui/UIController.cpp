@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
 
+#include <utility>
+
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "framework/ui/TransitionOverlay.h"
@@ -90,7 +92,30 @@ void UIController::OnHomePressed() { OnGameBackPressed(); }
 
 void UIController::HideAll()
 {
-    for (IUIBase* ui : uis) ui->Hide();
+    Switch([this] {
+        for (IUIBase* ui : uis) ui->Hide();
+    });
+}
+
+void UIController::Switch(std::function<void()> walk)
+{
+    pendingSwitches.push_back(std::move(walk));
+    if (switching) return;
+    // Should a hook throw, the next request must still find the switch free.
+    struct Done {
+        UIController& ui;
+        ~Done()
+        {
+            ui.switching = false;
+            ui.pendingSwitches.clear();
+        }
+    } done{*this};
+    switching = true;
+    while (!pendingSwitches.empty()) {
+        std::function<void()> next = std::move(pendingSwitches.front());
+        pendingSwitches.pop_front();
+        next();
+    }
 }
 
 void UIController::Update()

@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <functional>
 #include <vector>
 
 #include "game/session/GameController.h"
@@ -23,16 +25,20 @@ public:
     void OnGameBackPressed();
     void OnHomePressed();
     void HideAll();
-    /// Shows the screen of type T and hides every other shown one, walking `uis` in order.
+    /// Shows the screen of type T and hides every other shown one, walking `uis` in order. Asked
+    /// for while screens switch (the lost screen's opening may lose the run, and the lost run asks
+    /// for the lost screen), it runs once that switch is over.
     template <typename T> void ShowOnly()
     {
-        for (IUIBase* ui : uis) {
-            bool mine = dynamic_cast<T*>(ui) != nullptr;
-            if (mine && !ui->IsShown())
-                ui->Show();
-            else if (!mine && ui->IsShown())
-                ui->Hide();
-        }
+        Switch([this] {
+            for (IUIBase* ui : uis) {
+                const bool mine = dynamic_cast<T*>(ui) != nullptr;
+                if (mine && !ui->IsShown())
+                    ui->Show();
+                else if (!mine && ui->IsShown())
+                    ui->Hide();
+            }
+        });
     }
 
     /// ShowOnly<T> under the transition overlay.
@@ -47,8 +53,14 @@ public:
     void Update() override;
 
 private:
+    /// Runs `walk` over the screens now, or after the switch that is running, so that no screen's
+    /// hooks run inside another switch; requests made meanwhile run in the order they came.
+    void Switch(std::function<void()> walk);
     void CoverScreenChange();
     void ShowLostScreen();
     /// The screens of the scene, inactive ones included, in the managed order.
     void CollectScreens();
+
+    std::deque<std::function<void()>> pendingSwitches;
+    bool switching = false;
 };

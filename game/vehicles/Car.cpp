@@ -59,11 +59,8 @@ REFLECT_TYPE(Car, engine::Component)
 
 namespace {
 
-// Keeps a car's front this far behind the rear of the car ahead.
-constexpr float ConvoyGap = 0.25f;
-// The guided run's speed factor and the entry boost over a crossing.
+// The guided run's speed factor.
 constexpr float PowerupSpeedFactor = 1.5f;
-constexpr float SpeedyEntryFactor = 1.25f;
 
 bool Reached(float line, float front) { return engine::Mathf::Approximately(line, front) || line <= front; }
 

@@ -24,6 +24,12 @@ class Car : public engine::Component, public IReskinTarget {
 public:
     const char* TypeName() const override { return "Car"; }
 
+    /// Room a car keeps between its front and the rear of the car ahead; a convoy queued back at a
+    /// stop stands this far apart too.
+    static constexpr float ConvoyGap = 0.25f;
+    /// Speed factor of a car crossing from the stop it left until it reaches the crossing's end.
+    static constexpr float SpeedyEntryFactor = 1.25f;
+
     /// Moved by position and rotation commands each physics step.
     engine::Ref<engine::Rigidbody> rb;
     /// Along the model's local forward axis, in model units.
@@ -69,6 +75,9 @@ public:
     engine::Vector3 CarLocalForward() const { return engine::Vector3::Forward(); }
     /// `baseLength` through the model's scale: the world length.
     float CarLength() const;
+    /// Standing at the line of its stop: only such a car goes on a hold (a tap also sends one still
+    /// rolling up to the line).
+    bool StandsAtLine() const { return isAtStop && !moving; }
 
     void SetCarIndex(int value) { carIndex = value; }
     void OnSpawnedInRoot(LevelRoot* root);

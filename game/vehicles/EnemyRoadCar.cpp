@@ -35,13 +35,6 @@ template <typename T> float Half(const engine::TemplateRef<T>& source)
     return prototype ? prototype->ActualLength() * 0.5f : 0.0f;
 }
 
-const GlobalConfig& Config()
-{
-    static const GlobalConfig defaults;
-    auto config = GlobalConfig::Instance();
-    return config ? *config : defaults;
-}
-
 /// A traffic template drawn by the templates' spawn chances; none without templates, or when no
 /// template could ever be taken (the draw would not end).
 engine::TemplateRef<EnemyCar> DrawEnemy()
@@ -64,10 +57,10 @@ engine::TemplateRef<EnemyCar> DrawEnemy()
 
 void EnemyRoadCar::GenerateNext(float extraDist)
 {
-    const GlobalConfig& config = Config();
+    const auto config = GlobalConfig::Values();
     const int n = distanceRange.Rnd();
-    const float r = config.enemyCarDistanceRandomness.Rnd();
-    currentCarDistance = (r + static_cast<float>(n)) * config.averageCarLength * distanceMult;
+    const float r = config->enemyCarDistanceRandomness.Rnd();
+    currentCarDistance = (r + static_cast<float>(n)) * config->averageCarLength * distanceMult;
     nextCarRolledDistance = currentCarDistance + rolledDistance + extraDist;
     if (n >= 1) {
         const float u = engine::Random::Range(0.0f, 0.5f);

@@ -19,11 +19,6 @@ REFLECT_TYPE(EnemyRoadTrain, EnemyRoadBase)
     type.Field("sirens", &EnemyRoadTrain::sirens).Field("train", &EnemyRoadTrain::train);
 }
 
-namespace {
-// The sirens sound this long before the train shows.
-constexpr float SirenLead = 2.0f;
-} // namespace
-
 void EnemyRoadTrain::OnStart()
 {
     auto resources = CarResources::Instance();

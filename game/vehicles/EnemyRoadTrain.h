@@ -18,6 +18,9 @@ public:
     /// The running train cycle, if any.
     engine::RoutineHandle trainRoutine;
 
+    /// Seconds the sirens sound before the train shows.
+    static constexpr float SirenLead = 2.0f;
+
     void OnStart() override;
     void OnActiveChanged() override;
     /// Quiet interval, sirens, the train across and past the end; again while the road is active.

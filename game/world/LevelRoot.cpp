@@ -61,8 +61,6 @@ namespace {
 
 /// How much faster game time runs while the rear car drives to the next stop.
 constexpr float FollowSpeedup = 1.35f;
-/// Gap left between cars queued back at a stop after a second chance.
-constexpr float RespawnGap = 0.25f;
 /// Step of the chain test's ray casts along the path.
 constexpr float ChainProbeStep = 0.25f;
 /// The play path starts this far before the first road's own start, so the convoy rolls in.
@@ -153,9 +151,8 @@ void LevelRoot::SetupReskin()
 {
     auto resources = ReskinResources::Instance();
     if (!resources) return;
-    auto config = GlobalConfig::Instance();
-    const GlobalConfig defaults;
-    SetupReskin(*resources, (config ? *config : defaults).myCarColorType, (config ? *config : defaults).mapTheme);
+    const auto config = GlobalConfig::Values();
+    SetupReskin(*resources, config->myCarColorType, config->mapTheme);
 }
 
 void LevelRoot::SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColorType mode, MapTheme configuredTheme)
@@ -268,15 +265,33 @@ void LevelRoot::MoveCameraToStop(bool instant)
     if (engine::Camera* pose = stop->mapPiece->focusCamera()) camera->GoTo(pose, instant);
 }
 
+bool LevelRoot::IsWaiting(const Car* car) const { return car && car->stopIndex == currentStopIndex; }
+
+Car* LevelRoot::FrontWaitingCar() const
+{
+    auto waiting = std::find_if(cars.begin(), cars.end(), [this](const auto& car) { return IsWaiting(car.Get()); });
+    return waiting == cars.end() ? nullptr : waiting->Get();
+}
+
+int LevelRoot::WaitingCarCount() const
+{
+    return static_cast<int>(
+        std::count_if(cars.begin(), cars.end(), [this](const auto& car) { return IsWaiting(car.Get()); }));
+}
+
+std::vector<engine::Ref<Car>>::const_iterator LevelRoot::FirstCrashedCar() const
+{
+    return std::find_if(cars.begin(), cars.end(), [](const auto& car) { return car && car->isCrashed; });
+}
+
+bool LevelRoot::AnyCarCrashed() const { return FirstCrashedCar() != cars.end(); }
+
 void LevelRoot::MoveCar(bool allowPreMove)
 {
     if (!playing || followingCar) return;
-    auto waiting =
-        std::find_if(cars.begin(), cars.end(), [&](const auto& c) { return c && c->stopIndex == currentStopIndex; });
-    if (waiting == cars.end()) return;
-    Car* car = waiting->Get();
-    const bool ready = !car->moving && car->isAtStop;
-    if (!ready && !allowPreMove) return;
+    Car* car = FrontWaitingCar();
+    if (!car) return;
+    if (!car->StandsAtLine() && !allowPreMove) return;
     car->MoveNextStop();
 
     if (car != cars.back().Get()) return;
@@ -294,10 +309,7 @@ engine::Routine LevelRoot::DoFollowCar(engine::Ref<Car> car, std::function<void(
     followingCar = true;
     const double started = engine::Time::TimeSinceStart();
     co_await engine::WaitUntil{[&] { return !car || car->moving || engine::Time::TimeSinceStart() - started >= 1.0; }};
-    auto anyCrashed = [this] {
-        return std::any_of(cars.begin(), cars.end(), [](const auto& c) { return c && c->isCrashed; });
-    };
-    while (car && car->moving && !anyCrashed()) {
+    while (car && car->moving && !AnyCarCrashed()) {
         if (CameraController* camera = CameraController::Current()) camera->GoTo(car.Get(), false);
         co_await engine::NextFrame{};
     }
@@ -308,7 +320,7 @@ engine::Routine LevelRoot::DoFollowCar(engine::Ref<Car> car, std::function<void(
 void LevelRoot::OnFollowComplete()
 {
     if (speedupEntry) Corvid::TimeManager::RemoveTimeEntry(speedupEntry);
-    if (std::any_of(cars.begin(), cars.end(), [](const auto& c) { return c && c->isCrashed; })) return;
+    if (AnyCarCrashed()) return;
     SwitchToStop(currentStopIndex + 1);
     MoveCameraToStop(false);
     if (currentStopIndex > 0 && currentStopIndex < static_cast<int>(extraMapPieces.size()))
@@ -358,8 +370,7 @@ bool LevelRoot::AreCarsConsecutive(const Car* carBehind, const Car* carAhead) co
     if (!carBehind || !carAhead || carAhead->disconnectedFromChain || !combinedPlayPath) return false;
     const float span = (carAhead->roadDistance + carAhead->cachedLength / 2.0f) -
                        (carBehind->roadDistance - carBehind->cachedLength / 2.0f);
-    auto config = GlobalConfig::Instance();
-    const float averageLength = config ? config->averageCarLength : GlobalConfig{}.averageCarLength;
+    const float averageLength = GlobalConfig::Values()->averageCarLength;
     const std::size_t gapSteps = level && level->spawnConfig ? level->spawnConfig->distance.entries.size()
                                                              : SpawnConfig{}.distance.entries.size();
     if (span > averageLength * static_cast<float>(gapSteps)) return false;
@@ -394,7 +405,7 @@ void LevelRoot::OnCarReachedEnd(Car* car)
 void LevelRoot::OnSecondChanceReceived()
 {
     MoveCameraToStop(false);
-    auto crashed = std::find_if(cars.begin(), cars.end(), [](const auto& c) { return c && c->isCrashed; });
+    const auto crashed = FirstCrashedCar();
     if (crashed == cars.end()) {
         Corvid::SuperLog::Log("Second chance when there is no crashed car????", this, "PROBLEM", ProblemColor);
         return;
@@ -415,7 +426,7 @@ void LevelRoot::OnSecondChanceReceived()
         if (!car) continue;
         d -= car->cachedLength / 2.0f;
         car->RespawnAtDistance(currentStopIndex, d);
-        d -= car->cachedLength / 2.0f + RespawnGap;
+        d -= car->cachedLength / 2.0f + Car::ConvoyGap;
     }
     for (auto it = cars.begin(); it != crashed; ++it)
         if (*it) (*it)->OnPreviousCarsRespawned();

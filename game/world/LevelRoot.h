@@ -61,6 +61,14 @@ public:
 
     float progress() const { return CalculateCurrentProgress(); }
     bool canMoveCar() const { return playing && !followingCar; }
+    /// The car still waits at the current stop (it has not been sent on from it).
+    bool IsWaiting(const Car* car) const;
+    /// The front-most car still waiting at the current stop: the one the next tap or hold sends.
+    Car* FrontWaitingCar() const;
+    /// Cars still waiting at the current stop.
+    int WaitingCarCount() const;
+    /// A car of the convoy has crashed (and was not put back by a second chance).
+    bool AnyCarCrashed() const;
 
     void SetupLevel(int lvli, std::shared_ptr<Level> lvl);
     void PickRandomMapTheme();
@@ -92,4 +100,5 @@ public:
 
 private:
     void OnFollowComplete();
+    std::vector<engine::Ref<Car>>::const_iterator FirstCrashedCar() const;
 };

@@ -125,9 +125,7 @@ void MapPiece::Activate(bool a)
 engine::Camera* MapPiece::focusCamera() const
 {
     if (focusCameras.empty()) return nullptr;
-    auto config = GlobalConfig::Instance();
-    const int index = config ? config->focusCameraIndex : 0;
-    return Corvid::ArrayExtensions::GetRepeat(focusCameras, index).Get();
+    return Corvid::ArrayExtensions::GetRepeat(focusCameras, GlobalConfig::Values()->focusCameraIndex).Get();
 }
 
 void MapPiece::OnPreviewCapturing()

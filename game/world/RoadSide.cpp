@@ -14,11 +14,8 @@ REFLECT_TYPE(RoadSide, engine::Component) { type.Field("sr", &RoadSide::sr).Fiel
 
 void RoadSide::OnEnable()
 {
-    MapTheme theme = MapTheme::City;
-    if (const LevelRoot* root = GetComponentInParent<LevelRoot>())
-        theme = root->mapTheme;
-    else if (auto config = GlobalConfig::Instance())
-        theme = config->mapTheme;
+    const LevelRoot* root = GetComponentInParent<LevelRoot>();
+    const MapTheme theme = root ? root->mapTheme : GlobalConfig::Values()->mapTheme;
     engine::SpritePtr chosen;
     for (const TaggedSprite& entry : sprites)
         if (entry.tag == theme) {

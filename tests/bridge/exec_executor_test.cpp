@@ -34,11 +34,22 @@ TEST_F(ExecutorTest, DelayInGameOrRealTime)
     }
 }
 
-TEST_F(ExecutorTest, DelayWithoutCallbackSimplyEnds)
+// Callers without a callback wait on the handle, so the wait itself must last as long.
+TEST_F(ExecutorTest, DelayWithoutCallbackWaitsItsTimeThenEnds)
 {
-    RoutineHandle h = executor->Delay(0.1f, nullptr, false);
-    Seconds(0.5);
-    EXPECT_FALSE(h.IsRunning());
+    struct Case {
+        float scale;
+        bool realtime;
+        double realSeconds; // when the wait of 1 s ends
+    };
+    for (const Case c : {Case{1.0f, false, 1.0}, Case{0.5f, false, 2.0}, Case{0.5f, true, 1.0}}) {
+        Time::SetTimeScale(c.scale);
+        RoutineHandle h = executor->Delay(1.0f, nullptr, c.realtime);
+        Seconds(c.realSeconds - 0.1);
+        EXPECT_TRUE(h.IsRunning()) << "scale " << c.scale << (c.realtime ? " real" : " game");
+        Seconds(0.2);
+        EXPECT_FALSE(h.IsRunning()) << "scale " << c.scale << (c.realtime ? " real" : " game");
+    }
 }
 
 TEST_F(ExecutorTest, ScheduleRepeatRunsAtOnceThenEveryPeriodUntilStopped)

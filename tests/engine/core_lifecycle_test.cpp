@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/tween/Tweens.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -26,6 +27,30 @@ public:
     std::string tag;
 };
 
+Routine MarkEachFrame(std::string mark)
+{
+    for (;;) {
+        co_await NextFrame{};
+        calls.push_back(mark);
+    }
+}
+
+Routine MarkEachFixedStep(std::string mark)
+{
+    for (;;) {
+        co_await NextFixedStep{};
+        calls.push_back(mark);
+    }
+}
+
+Routine MarkEachEndOfFrame(std::string mark)
+{
+    for (;;) {
+        co_await EndOfFrame{};
+        calls.push_back(mark);
+    }
+}
+
 class LifecycleTest : public testsupport::EngineTest {
 protected:
     LifecycleTest() { calls.clear(); }
@@ -45,6 +70,32 @@ TEST_F(LifecycleTest, CallbacksRunInOrder)
     EXPECT_TRUE(calls.empty()) << "destruction waits for the end of the frame";
     Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+// The game relies on this order: a routine sees what every Update of its frame did, a tween moves
+// after both, and what is destroyed goes only once the frame is over.
+TEST_F(LifecycleTest, AFrameRunsItsPhasesInOrder)
+{
+    struct Doomed : Component {
+        void OnDestroy() override { calls.push_back("destroyed"); }
+    };
+    auto* recorder = GameObject::Create("car")->AddComponent<Recorder>();
+    Frames(1); // its start; 1/60 s has no fixed step yet
+    recorder->StartRoutine(MarkEachFixedStep("fixed step routine"));
+    recorder->StartRoutine(MarkEachFrame("routine"));
+    recorder->StartRoutine(MarkEachEndOfFrame("end of frame routine"));
+    float value = 0.0f;
+    Tweens::Value([&] { return value; },
+                  [&](float v) {
+                      value = v;
+                      calls.push_back("tween");
+                  },
+                  1.0f, 10.0f);
+    Object::Destroy(GameObject::Create("doomed")->AddComponent<Doomed>()->GetGameObject());
+    calls.clear();
+    Frames(1); // 2/60 s: one fixed step
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "fixed step routine", "r.Update", "routine", "tween",
+                                               "r.LateUpdate", "end of frame routine", "destroyed"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForActivationToAwake)

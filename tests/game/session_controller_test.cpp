@@ -154,6 +154,7 @@ TEST_F(ControllerTest, ATapWaitsForTheConvoyToReachTheFirstStopWhileAHoldGoesToT
     root->playing = true;
     Car* front = root->cars[0].Get();
     front->moving = true; // still rolling up to the first stop
+    EXPECT_FALSE(controller->TapCounts());
     controller->OnTap({});
     EXPECT_EQ(front->stopIndex, 0);
     controller->OnHold({}); // passed on, but the root sends only a car standing at the line
@@ -162,12 +163,19 @@ TEST_F(ControllerTest, ATapWaitsForTheConvoyToReachTheFirstStopWhileAHoldGoesToT
     front->moving = false;
     front->isAtStop = true;
     controller->powerupActive = true;
+    EXPECT_FALSE(controller->TapCounts());
     controller->OnTap({});
     controller->OnHold({});
     EXPECT_EQ(front->stopIndex, 0);
     controller->powerupActive = false;
+    EXPECT_TRUE(controller->TapCounts());
     controller->OnTap({});
     EXPECT_EQ(front->stopIndex, 1);
+    // Once the convoy has left the start, a tap also sends a car still rolling up to its line.
+    root->cars[1]->moving = true;
+    EXPECT_TRUE(controller->TapCounts());
+    controller->OnTap({});
+    EXPECT_EQ(root->cars[1]->stopIndex, 1);
 }
 
 TEST_F(ControllerTest, WithoutALostScreenACrashLosesAtOnce)

@@ -2,6 +2,11 @@
 // network.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/render/Screen.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
@@ -23,6 +28,7 @@
 #include "services/ads/InterstitialTrigger.h"
 #include "tests/game/UiTestSupport.h"
 #include "tests/services/AdsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -252,6 +258,20 @@ TEST_F(ScreensTest, NoOfferWithoutAVideoOrOnceTheChanceIsUsed)
     }
 }
 
+TEST_F(ScreensTest, ALostRunWithoutAnOfferEndsOnTheLostScreenOnce)
+{
+    ads->rewardedReady = false;
+    ui->OnGameStart();
+    game->PossibleLoseGame(GameController::LoseType::CrashEnemy);
+    EXPECT_EQ(game->gameState, GameController::State::Ended);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(lost->noAdsGroup->ActiveSelf());
+    EXPECT_FALSE(lost->timerRoutine.IsRunning());
+    int lostLines = 0;
+    for (const auto& entry : LogSink().Entries()) lostLines += entry.message.find("LOST") != std::string::npos;
+    EXPECT_EQ(lostLines, 1);
+}
+
 TEST_F(ScreensTest, ProgressShowsAsAPercentageThatNeverReaches100)
 {
     auto* car = uitest::Dormant<Car>("Car");
@@ -269,6 +289,98 @@ TEST_F(ScreensTest, ProgressShowsAsAPercentageThatNeverReaches100)
         lost->GetGameObject()->SetActive(false);
         ui->OnGameEnd(Result::Lose);
         EXPECT_EQ(lost->progressTitle->text()->GetText(), c.shown) << c.progress;
+    }
+}
+
+// Screens that write their hooks into one log, as the UI base runs them (showing, then active,
+// then shown); a screen's opening may ask the controller for a screen, as the lost screen's does.
+struct LoggedScreen : IUIBase {
+    LoggedScreen(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    bool IsShown() const override { return shown; }
+    void Show() override
+    {
+        log.push_back(name + " showing");
+        if (onShowing) onShowing();
+        shown = true;
+        log.push_back(name + " shown");
+    }
+    void Hide() override
+    {
+        log.push_back(name + " hiding");
+        shown = false;
+        log.push_back(name + " hidden");
+    }
+    std::string name;
+    std::vector<std::string>& log;
+    bool shown = false;
+    std::function<void()> onShowing;
+};
+struct LoggedHud : LoggedScreen {
+    using LoggedScreen::LoggedScreen;
+};
+struct LoggedWon : LoggedScreen {
+    using LoggedScreen::LoggedScreen;
+};
+struct LoggedLost : LoggedScreen {
+    using LoggedScreen::LoggedScreen;
+};
+
+class ScreenSwitchTest : public testsupport::EngineTest {
+protected:
+    ScreenSwitchTest()
+    {
+        ui = engine::GameObject::Create("UI")->AddComponent<UIController>();
+        ui->uis = {&hud, &won, &lost};
+        hud.shown = true;
+    }
+    std::vector<std::string> log;
+    LoggedHud hud{"hud", log};
+    LoggedWon won{"won", log};
+    LoggedLost lost{"lost", log};
+    UIController* ui = nullptr;
+};
+
+// A crash with nothing to offer: the lost screen's opening runs the lose step, whose end of the run
+// asks for a screen again. That request waits until the opening is over, so every screen's hooks
+// run once, in the order of the screens, and one screen ends up shown.
+TEST_F(ScreenSwitchTest, AScreenAskedForWhileScreensSwitchComesAfterTheSwitch)
+{
+    struct Case {
+        const char* what;
+        std::function<void(UIController&)> askedByTheOpening;
+        std::vector<std::string> hooks;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"the lost screen again (the run is lost)",
+         [](UIController& ui) { ui.ShowOnly<LoggedLost>(); },
+         {"hud hiding", "hud hidden", "lost showing", "lost shown"},
+         {false, false, true}},
+        {"the HUD (a second chance granted at once)",
+         [](UIController& ui) { ui.ShowOnly<LoggedHud>(); },
+         {"hud hiding", "hud hidden", "lost showing", "lost shown", "hud showing", "hud shown", "lost hiding",
+          "lost hidden"},
+         {true, false, false}},
+        {"the won screen, then no screen",
+         [](UIController& ui) {
+             ui.ShowOnly<LoggedWon>();
+             ui.HideAll();
+         },
+         {"hud hiding", "hud hidden", "lost showing", "lost shown", "won showing", "won shown", "lost hiding",
+          "lost hidden", "hud hiding", "hud hidden", "won hiding", "won hidden", "lost hiding", "lost hidden"},
+         {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        hud.shown = true;
+        won.shown = lost.shown = false;
+        bool asked = false;
+        lost.onShowing = [&] {
+            if (!std::exchange(asked, true)) c.askedByTheOpening(*ui);
+        };
+        ui->ShowOnly<LoggedLost>();
+        EXPECT_EQ(log, c.hooks) << c.what;
+        EXPECT_EQ((std::vector<bool>{hud.shown, won.shown, lost.shown}), c.shown) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/math/Mathf.h"
@@ -179,6 +180,23 @@ protected:
         return collision;
     }
 
+    /// A game controller for the cars' reports (disabled, so it starts no level of its own).
+    GameController* ReportingController()
+    {
+        auto* controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        controller->SetEnabled(false);
+        controller->activeRoot = root;
+        return controller;
+    }
+
+    /// Near misses the game controller was told of (it logs each one).
+    int NearMissesReported()
+    {
+        int count = 0;
+        for (const auto& entry : LogSink().Entries()) count += entry.message.find("Near miss:") != std::string::npos;
+        return count;
+    }
+
     std::vector<Car*> cars;
     EnemyCar* enemy = nullptr;
     EnemyRoadCar* crossing = nullptr;
@@ -230,10 +248,11 @@ TEST_F(CarContacts, NearMissCountsOncePerCrossingOnlyWhenItCan)
         {"moving over a crossing", true, 1, false, true, false, true},
         {"standing", false, 1, false, true, false, false},
         {"before leaving the start", true, 0, false, true, false, false},
-        {"second on the same crossing", true, 1, true, true, false, false},
+        {"after one on the same crossing", true, 1, true, true, false, false},
         {"the solid collider", true, 1, false, false, false, false},
         {"off screen", true, 1, false, true, true, false},
     };
+    ReportingController();
     for (const Case& c : cases) {
         Car* car = cars[0];
         car->moving = c.moving;
@@ -241,9 +260,29 @@ TEST_F(CarContacts, NearMissCountsOncePerCrossingOnlyWhenItCan)
         car->gotNearMiss = c.already;
         if (c.hiddenModel && !car->model->GetComponent<engine::MeshRenderer>())
             car->model->AddComponent<engine::MeshRenderer>();
+        LogSink().Clear();
         car->OnTriggerEnter(c.trigger ? enemy->nearMissCol.Get() : enemy->col.Get());
+        EXPECT_EQ(NearMissesReported(), c.counts ? 1 : 0) << c.what;
         EXPECT_EQ(car->gotNearMiss, c.already || c.counts) << c.what;
     }
+}
+
+// The traffic's trigger may be entered again on one crossing (a vehicle that brushes past twice, or
+// the next one of a queue): the first counts, the rest wait for the next crossing.
+TEST_F(CarContacts, ANearMissCountsOnceOnEachCrossing)
+{
+    ReportingController();
+    Car* car = cars[0];
+    car->moving = true;
+    std::vector<int> reported;
+    for (int crossing = 0; crossing < 2; ++crossing) {
+        car->MoveNextStop();
+        for (int pass = 0; pass < 3; ++pass) {
+            car->OnTriggerEnter(enemy->nearMissCol.Get());
+            reported.push_back(NearMissesReported());
+        }
+    }
+    EXPECT_EQ(reported, (std::vector<int>{1, 1, 1, 2, 2, 2}));
 }
 
 TEST_F(CarContacts, ACoinDrivenOverIsEatenAndLeavesItsCrossing)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "bridge/config/GlobalConfig.h"
@@ -21,17 +21,19 @@
 
 namespace {
 
-TEST(LevelTheme, CityBelowTenThenAFixedPickPerLevel)
+// A level looks the same on every launch and every device: its theme hangs on its index alone.
+// Compared with the picks recorded once, so a pick that drew on anything of the launch would show.
+TEST(LevelTheme, CityBelowTenThenTheRecordedPickOfEachLevel)
 {
     for (int level = 0; level < 10; ++level) EXPECT_EQ(LevelRoot::ThemeForLevel(level), MapTheme::City) << level;
-    std::set<MapTheme> seen;
+    // Level indexes 10 to 59: C for City, F for Forest.
+    const std::string recorded = "FCFCCFCCCCCCFFFFCCCCFFCCFCCFFFFFCFCFCCFFFCCFFCFCFF";
+    std::string picked;
     for (int level = 10; level < 60; ++level) {
         const MapTheme theme = LevelRoot::ThemeForLevel(level);
-        EXPECT_NE(theme, MapTheme::Empty) << level;
-        EXPECT_EQ(LevelRoot::ThemeForLevel(level), theme) << "the same on every launch";
-        seen.insert(theme);
+        picked += theme == MapTheme::City ? 'C' : theme == MapTheme::Forest ? 'F' : '?';
     }
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(picked, recorded);
 }
 
 /// A root over two straight pieces (10 and 6 long: stop 0 from 5 to 8.33, stop 1 from 13 to 15)
@@ -120,8 +122,7 @@ TEST_F(Convoy, ACrossingVehicleBreaksTheChainAndMarksTheCarAhead)
 
 TEST_F(Convoy, ConsecutiveCarsAreCloseWithOnlyNonVehiclesBetween)
 {
-    auto config = GlobalConfig::Instance();
-    const float average = config ? config->averageCarLength : GlobalConfig{}.averageCarLength;
+    const float average = GlobalConfig::Values()->averageCarLength;
     const float limit = average * 4.0f; // four gap weights by default
     std::vector<Car*> cars = MakeCars({9.0f, 7.5f, 6.0f});
     VehicleAt(8.25f, false); // on the obstacle layer, but no vehicle
@@ -147,8 +148,10 @@ TEST_F(Convoy, SecondChanceQueuesTheCrashedCarAndThoseBehindAtTheStop)
     root->speedupEntry = Corvid::TimeManager::Change(1.35f, -1.0f, false, false, "game");
     cars[1]->isCrashed = true;
     cars[1]->stopIndex = 2;
+    EXPECT_TRUE(root->AnyCarCrashed());
 
     root->OnSecondChanceReceived();
+    EXPECT_FALSE(root->AnyCarCrashed());
     const float expected[] = {12.5f, 11.25f, 10.0f};
     for (int i = 1; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -171,6 +174,8 @@ TEST_F(Convoy, MoveCarSendsTheFrontWaitingCarAndSpeedsUpForTheRear)
     std::vector<Car*> cars = MakeCars({4.5f, 3.0f});
     root->playing = true;
     for (Car* car : cars) car->isAtStop = false;
+    EXPECT_EQ(root->FrontWaitingCar(), cars[0]);
+    EXPECT_EQ(root->WaitingCarCount(), 2);
 
     // Hold control: a car still rolling to the line is not sent; tap control may send it.
     root->MoveCar(false);
@@ -178,11 +183,15 @@ TEST_F(Convoy, MoveCarSendsTheFrontWaitingCarAndSpeedsUpForTheRear)
     root->MoveCar(true);
     EXPECT_EQ(cars[0]->stopIndex, 1);
     EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.0f);
+    EXPECT_EQ(root->FrontWaitingCar(), cars[1]);
+    EXPECT_EQ(root->WaitingCarCount(), 1);
 
     // The rear car before the last stop: time speeds up and the camera follows it.
     cars[1]->isAtStop = true;
     root->MoveCar(false);
     EXPECT_EQ(cars[1]->stopIndex, 1);
+    EXPECT_EQ(root->FrontWaitingCar(), nullptr);
+    EXPECT_EQ(root->WaitingCarCount(), 0);
     EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.35f);
     EXPECT_TRUE(root->followingCar);
     EXPECT_FALSE(root->canMoveCar());

@@ -19,37 +19,12 @@
 
 namespace {
 
-bool TapControl()
-{
-    auto config = GlobalConfig::Instance();
-    return !config || config->controlType == GlobalConfig::ControlType::Tap;
-}
-
-/// The front-most car still waiting at the current stop: the one a tap sends.
-Car* FrontWaitingCar(const LevelRoot& root)
-{
-    for (const auto& car : root.cars)
-        if (car && car->stopIndex == root.currentStopIndex) return car.Get();
-    return nullptr;
-}
+bool TapControl() { return GlobalConfig::Values()->controlType == GlobalConfig::ControlType::Tap; }
 
 PlayerInput::Kind SendInput() { return TapControl() ? PlayerInput::Kind::Tap : PlayerInput::Kind::Hold; }
 
-/// A tap counts once the convoy has rolled up to the first stop; from then on it also sends a car
-/// still rolling up to its line.
-bool TapCounts(const LevelRoot& root)
-{
-    const Car* first = root.cars.empty() ? nullptr : root.cars.front().Get();
-    return TapControl() && first && (first->stopIndex != 0 || first->isAtStop);
-}
-
-int WaitingCars(const LevelRoot& root)
-{
-    int count = 0;
-    for (const auto& car : root.cars)
-        if (car && car->stopIndex == root.currentStopIndex) ++count;
-    return count;
-}
+/// Whether a tap would send a car now, as the game decides it.
+bool TapCounts(const GameController& game) { return TapControl() && game.TapCounts(); }
 
 } // namespace
 
@@ -67,11 +42,11 @@ std::optional<PlayerInput::Kind> AutoplayBot::Decide()
     if (game->gameState != GameController::State::Playing || !root || !root->playing) return std::nullopt;
     if (kind == Kind::Careful) forecast.Observe(*root, engine::Time::TimeSinceStart());
     if (game->powerupActive || !root->canMoveCar()) return std::nullopt;
-    Car* car = FrontWaitingCar(*root);
+    Car* car = root->FrontWaitingCar();
     if (!car || car->isCrashed) return std::nullopt;
-    const bool ready = car->isAtStop && !car->moving;
+    const bool ready = car->StandsAtLine();
     if (kind == Kind::Careful) return Careful(*root, *car, ready);
-    if (TapControl()) return TapCounts(*root) ? std::optional(PlayerInput::Kind::Tap) : std::nullopt;
+    if (TapControl()) return TapCounts(*game) ? std::optional(PlayerInput::Kind::Tap) : std::nullopt;
     return ready ? std::optional(PlayerInput::Kind::Hold) : std::nullopt;
 }
 
@@ -107,6 +82,7 @@ std::optional<PlayerInput::Kind> AutoplayBot::OnScreens()
 std::optional<PlayerInput::Kind> AutoplayBot::Careful(LevelRoot& root, const Car& car, bool ready)
 {
     const double now = engine::Time::TimeSinceStart();
+    const GameController& game = *GameController::Current();
     if (waitRoot != &root || waitStop != root.currentStopIndex || !ready) {
         // The clock of a wait runs from the moment the car stands at its line.
         waitRoot = &root;
@@ -117,15 +93,14 @@ std::optional<PlayerInput::Kind> AutoplayBot::Careful(LevelRoot& root, const Car
     if (!ready) {
         // Rolling up behind the car just sent: a tap sends it on into the same gap when the gap
         // holds for it too, the way a player taps a convoy across in one go.
-        if (TapCounts(root) && forecast.SafeToSend(root, car)) return PlayerInput::Kind::Tap;
+        if (TapCounts(game) && forecast.SafeToSend(root, car)) return PlayerInput::Kind::Tap;
         return std::nullopt;
     }
     const double waited = now - waitSince;
     const double risk = forecast.Risk(root, car);
     leastRisk = std::min(leastRisk, risk);
     const bool dangerous = forecast.HasTrainCrossing() || forecast.CrossingCount() >= 3 || waited >= DangerWait;
-    GameController* game = GameController::Current();
-    if (dangerous && WaitingCars(root) >= 2 && MeterFull() && game->canActivatePowerup())
+    if (dangerous && root.WaitingCarCount() >= 2 && MeterFull() && game.canActivatePowerup())
         return PlayerInput::Kind::Powerup;
     const bool leastRiskyYet = waited >= Patience && risk <= leastRisk + (waited - Patience) * RiskSlack;
     if (risk <= 0.0 || leastRiskyYet || waited >= LastChance) {

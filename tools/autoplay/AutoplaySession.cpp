@@ -92,7 +92,7 @@ void AutoplaySession::BeforeFrame()
         if (replay && config)
             config->controlType =
                 replay->controlType == "Hold" ? GlobalConfig::ControlType::Hold : GlobalConfig::ControlType::Tap;
-        recording.controlType = config && config->controlType == GlobalConfig::ControlType::Hold ? "Hold" : "Tap";
+        recording.controlType = GlobalConfig::Values()->controlType == GlobalConfig::ControlType::Hold ? "Hold" : "Tap";
     }
     if (replay) {
         for (; replayCursor < replay->inputs.size() && replay->inputs[replayCursor].frame <= frame; ++replayCursor) {

@@ -29,10 +29,6 @@ constexpr float SampleStep = 0.2f;
 constexpr float VehicleHalfWidth = 0.5f;
 /// Room for error on every side.
 constexpr float SpaceMargin = 0.08f;
-/// The entry boost a car gets while it crosses (a rule every player learns on the first level).
-constexpr float EntryBoost = 1.25f;
-/// The gap a car keeps behind the car ahead.
-constexpr float CarGap = 0.25f;
 
 float GroundDistanceSquared(engine::Vector3 a, engine::Vector3 b)
 {
@@ -246,17 +242,17 @@ bool CrossingForecast::CarSpan(const LevelRoot& root, const Car& car, const Watc
     bool free = true;
     if (ahead && ahead->GetGameObject()->ActiveInHierarchy() && ahead->stopIndex == root.currentStopIndex + 1) {
         const float aheadRear = ahead->roadDistance - ahead->cachedLength * 0.5f;
-        if (ahead->isAtStop && !ahead->moving && aheadRear - CarGap - length < watch.playTo) {
+        if (ahead->isAtStop && !ahead->moving && aheadRear - Car::ConvoyGap - length < watch.playTo) {
             span = {0.0, Forever}; // it would stand in the crossing behind a queue
             return true;
         }
-        free = aheadRear - CarGap > watch.playTo + length;
+        free = aheadRear - Car::ConvoyGap > watch.playTo + length;
     }
     if (speed <= 0.0f) {
         span = {0.0, Forever};
         return true;
     }
-    const float boosted = speed * EntryBoost;
+    const float boosted = speed * Car::SpeedyEntryFactor;
     span.from = std::max(0.0f, watch.playFrom - front) / boosted;
     span.to = (watch.playTo - rear) / (free ? boosted : speed);
     return true;

@@ -3,9 +3,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "game/vehicles/EnemyRoadTrain.h"
 
 class Car;
-class EnemyRoadBase;
 class LevelRoot;
 
 /// What a careful player reads from the scene at a stop, and the forecast made from it: where each
@@ -34,7 +34,7 @@ public:
     /// Assumed until a train has been seen moving: faster than any train, so arrivals come early.
     static constexpr float UnseenTrainSpeed = 60.0f;
     /// A siren sounds this long before its train enters the rails (the crossing's rule).
-    static constexpr double SirenLead = 2.0;
+    static constexpr double SirenLead = EnemyRoadTrain::SirenLead;
 
 private:
     /// One crossing road where it meets the convoy's way: the stretch of the play path and of the

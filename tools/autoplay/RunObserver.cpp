@@ -5,7 +5,6 @@
 
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
-#include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
 #include "tools/autoplay/GameEventLog.h"
 
@@ -19,11 +18,6 @@ const char* ThemeName(MapTheme theme)
     case MapTheme::Empty: return "Empty";
     }
     return "?";
-}
-
-bool AnyCarCrashed(const LevelRoot& root)
-{
-    return std::any_of(root.cars.begin(), root.cars.end(), [](const auto& car) { return car && car->isCrashed; });
 }
 
 } // namespace
@@ -54,7 +48,7 @@ std::optional<RunResult> RunObserver::AfterFrame(double clockSeconds)
     guided = game->powerupActive;
     if (game->gameState == GameController::State::Ended) {
         current.score = game->score;
-        return Finish(AnyCarCrashed(*active) ? "lost" : "won", clockSeconds);
+        return Finish(active->AnyCarCrashed() ? "lost" : "won", clockSeconds);
     }
     if (game->gameState == GameController::State::None) return Finish("unfinished", clockSeconds);
     current.score = game->score;
@@ -69,7 +63,7 @@ void RunObserver::Begin(LevelRoot* active, double clockSeconds)
     current = RunResult{};
     current.bot = player;
     current.seed = seed;
-    current.level = active->levelIndex;
+    current.level = active->levelIndex + 1;
     current.theme = ThemeName(active->mapTheme);
     current.stops = static_cast<int>(active->mapPieces.size());
     current.cars = static_cast<int>(active->cars.size());

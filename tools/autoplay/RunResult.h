@@ -7,6 +7,8 @@ struct RunResult {
     /// "careful", "hasty" or "player" (recorded or live input).
     std::string bot;
     std::uint64_t seed = 0;
+    /// The level's number as the screens and the log show it ("Play level 2"): its index in the
+    /// book + 1.
     int level = 0;
     std::string theme;
     int stops = 0;
