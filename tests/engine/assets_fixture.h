@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "tests/support/TestSupport.h"
 
 namespace assetstest {
 
@@ -12,8 +13,7 @@ class ScopedFixtureResources {
 public:
     ScopedFixtureResources() : previous(engine::Application::ResourcesDirectory())
     {
-        engine::Application::SetResourcesDirectory(
-            (std::filesystem::path(__FILE__).parent_path() / "fixtures").string());
+        engine::Application::SetResourcesDirectory((testsupport::TestsDirectory() / "engine" / "fixtures").string());
     }
     ~ScopedFixtureResources() { engine::Application::SetResourcesDirectory(previous); }
     ScopedFixtureResources(const ScopedFixtureResources&) = delete;
