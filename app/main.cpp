@@ -181,65 +181,111 @@ struct Plan {
     std::optional<engine::ScriptedInput> script;
 };
 
+/// The help shows an optional value as CLI11 cannot: right after the name, `--autoplay[=careful|hasty]`.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override
+    {
+        const std::string& text = option->get_option_text();
+        return text.starts_with("[=") ? text : CLI::Formatter::make_option_opts(option);
+    }
+};
+
 /// Every option of the command line.
 OptionHandles DeclareOptions(CLI::App& cli, Options& options)
 {
-    cli.add_flag("--headless", options.headless, "Run without a window, on a virtual clock (1/60 s a frame)");
+    cli.formatter(std::make_shared<HelpFormatter>());
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window, on a virtual clock of 1/60 s a frame that never sleeps (600 frames unless "
+                 "--frames or --seconds says otherwise)");
     auto* framesOption =
-        cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::Range(1, 1000000000));
-    cli.add_option("--seconds", options.seconds, "Stop after S seconds of clock time")
+        cli.add_option("--frames", options.frames, "Stop after N frames (default: 600 headless, no limit in a window)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1000000000));
+    cli.add_option("--seconds", options.seconds,
+                   "Stop after S seconds of clock time (headless: S x 60 frames; in a window: the real clock)")
+        ->type_name("S")
         ->check(Finite())
         ->check(CLI::Range(0.001, 1.0e7))
         ->excludes(framesOption);
-    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--seed", options.seed,
+                   "Seed of the random generator and of the run's colour picks (default: a fixed engine seed, "
+                   "new colour picks each run; 1 for bots and recordings)")
+        ->type_name("N");
     cli.add_option("--level", options.level,
-                   "Play level index N (0-based) instead of the next one (stored progress stays as it is)")
+                   "Play level index N (0-based; the screens show N + 1) instead of the one after the last level won "
+                   "(stored progress stays as it is)")
+        ->type_name("N")
         ->check(CLI::Range(0, 1000000));
-    cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)")
+    cli.add_option("--data-dir", options.dataDir,
+                   "Directory of the player's data: settings, data files, log (default $XDG_DATA_HOME/lanedash or "
+                   "~/.local/share/lanedash)")
+        ->type_name("DIR")
         ->check([](const std::string& text) { return text.empty() ? "expected a directory, got an empty text" : ""; });
-    cli.add_option("--window", options.window, "Window size WxH (default 720x1280)");
+    cli.add_option("--window", options.window, "Window size WxH (default 720x1280, portrait)")->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
-    cli.add_option("--fps", options.fps, "Target frame rate of windowed runs")->check(CLI::Range(10, 480));
+    cli.add_option("--fps", options.fps, "Target frame rate of windowed runs (default 60)")
+        ->type_name("N")
+        ->check(CLI::Range(10, 480));
     cli.add_flag("--demo", options.demo, "Show the engine sandbox instead of the game");
     cli.add_option("--render-scale", options.renderScale,
-                   "3D resolution as a share of the window: 0.25 to 1, or auto (the default, else the stored "
-                   "setting render_scale)")
+                   "3D resolution as a share of the window: 0.25 to 1, or auto (default: the stored setting "
+                   "render_scale, else auto)")
+        ->type_name("F|auto")
         ->check([](const std::string& text) {
             return engine::RenderScale::Parse(text) ? std::string() : "expected auto or a number from 0.25 to 1";
         });
-    auto* shotOption = cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen and exit");
-    cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot")
+    auto* shotOption =
+        cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen to FILE and exit (needs a window)")
+            ->type_name("FILE");
+    cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot (default 0)")
+        ->type_name("SECONDS")
         ->check(Finite())
         ->check(CLI::Range(0.0, 1.0e6))
         ->needs(shotOption);
     cli.add_option("--input", options.input,
-                   "Scripted input: tap@T[@XxY], hold@T:D[@XxY], comma-separated (seconds of clock time)");
+                   "Scripted input: tap@T[@XxY], hold@T:D[@XxY], comma-separated; T and D in seconds of clock time, "
+                   "X and Y in pixels from the bottom left (default: the screen centre)")
+        ->type_name("SCRIPT");
     cli.add_flag("--debug-tools", options.debugTools, "Turn the developer tools on (host flag DEBUG_TOOL)");
     cli.add_option("--ads", options.ads,
-                   "Simulated ad network: fill=F, latency=S, instant, error=N, show-error=N, seed=N (comma-separated)");
+                   "Simulated ad network: fill=F, latency=S, instant, error=N, show-error=N, seed=N, comma-separated "
+                   "(default: the asset Configs/AdsSettings)")
+        ->type_name("SETTINGS");
     auto* showDataOption =
         cli.add_option("--show-data", options.showData,
-                       "Print a data file's table and exit (no FILE: the player's data.dat and settings.dat)")
-            ->expected(0, -1);
+                       "Print each data FILE's table (key, type, value) and exit; no FILE: the player's data.dat "
+                       "and settings.dat")
+            ->expected(0, -1)
+            ->option_text("[FILE...]");
     auto* autoplayOption =
-        cli.add_option("--autoplay", options.autoplay, "Let a bot play: careful (the default) or hasty")
+        cli.add_option("--autoplay", options.autoplay,
+                       "Let a bot play through the player's controls: careful sends only into predicted gaps (the "
+                       "default when no value is given), hasty taps as soon as it may")
             ->expected(0, 1)
-            ->check(CLI::IsMember({"careful", "hasty"}));
+            ->check(CLI::IsMember({"careful", "hasty"}))
+            ->option_text("[=careful|hasty]");
     cli.add_flag("--autoplay-second-chance", options.autoplaySecondChance,
                  "The bot takes the second chance (a rewarded video) when offered")
         ->needs(autoplayOption);
     auto* levelsOption = cli.add_option("--levels", options.levels,
-                                        "Play level indexes A-B one after another, each from a fresh start "
-                                        "(stored progress untouched); the run lines and the report number "
-                                        "the levels as the screens do, index + 1");
-    cli.add_option("--runs", options.runs, "Runs per level (seeds seed, seed+1, ...), or runs in all without --levels")
+                                        "Play level indexes A-B (or A alone) one after another, each from a fresh "
+                                        "start (stored progress untouched); the run lines and the report number "
+                                        "the levels as the screens do, index + 1")
+                             ->type_name("A-B");
+    cli.add_option("--runs", options.runs,
+                   "Runs per level (seeds seed, seed+1, ...), or runs in all without --levels (default 1)")
+        ->type_name("N")
         ->check(CLI::Range(1, 100000));
     cli.add_option("--report", options.report,
                    "Write the run lines as CSV to FILE (columns as the run lines; level: the number the "
-                   "screens show, index + 1)");
+                   "screens show, index + 1)")
+        ->type_name("FILE");
     auto* recordOption = cli.add_option("--record", options.record,
-                                        "Write the seed, level, control type and every input by frame (JSON)");
+                                        "Write the seed, level, control type and every input by frame (JSON)")
+                             ->type_name("FILE");
     cli.add_option("--replay", options.replay, "Play a recording back frame by frame and check it ends the same")
+        ->type_name("FILE")
         ->excludes(recordOption)
         ->excludes(autoplayOption)
         ->excludes(levelsOption);
@@ -247,14 +293,17 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
                                ->description("Check the content as a whole, print every problem and exit "
                                              "(1 with problems)");
     cli.add_option("--shoot", options.capture.shootDirectory,
-                   "Shoot the view once per store resolution (the window resized to each) into DIR, then exit");
-    auto* recordFramesOption =
-        cli.add_option("--record-frames", options.capture.recordDirectory,
-                       "Record the main camera's frames as numbered BMP files in DIR, then exit");
+                   "Shoot the view once per store resolution (the window resized to each) into DIR, then exit")
+        ->type_name("DIR");
+    auto* recordFramesOption = cli.add_option("--record-frames", options.capture.recordDirectory,
+                                              "Record the main camera's frames as numbered BMP files in DIR, then exit")
+                                   ->type_name("DIR");
     cli.add_option("--max-frames", options.capture.maxFrames, "Frames to record (default 300)")
+        ->type_name("N")
         ->check(CLI::Range(1, 100000))
         ->needs(recordFramesOption);
     cli.add_option("--record-fps", options.capture.frameRate, "Frames per second of the recording (default 30)")
+        ->type_name("N")
         ->check(CLI::Range(1, 240))
         ->needs(recordFramesOption);
     return {autoplayOption, showDataOption, validateOption};

@@ -53,8 +53,6 @@ function(lanedash_tests target)
     return()
   endif()
   add_executable(${target} ${sources})
-  # The suite's folder, for its fixtures: not __FILE__, which a compiler cache may make relative.
-  target_compile_definitions(${target} PRIVATE LANEDASH_TEST_DIR="${PROJECT_SOURCE_DIR}/tests/${T_DIR}")
   lanedash_whole_archive(deps ${T_DEPS})
   # The test support library goes first: it needs the engine, which then follows it once.
   target_link_libraries(${target} PRIVATE lanedash_testsupport ${deps} GTest::gmock GTest::gtest_main)

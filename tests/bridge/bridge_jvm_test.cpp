@@ -82,7 +82,7 @@ std::optional<fs::path> FindJdk()
 bool Compile(const fs::path& jdk, const fs::path& out, std::string& why)
 {
     std::vector<std::string> args = {(jdk / "bin" / "javac").string(), "-encoding", "UTF-8", "-d", out.string()};
-    const fs::path sources = fs::path(LANEDASH_TEST_DIR) / "jvm";
+    const fs::path sources = testsupport::TestsDirectory() / "bridge" / "jvm";
     for (const auto& entry : fs::recursive_directory_iterator(sources))
         if (entry.path().extension() == ".java") args.push_back(entry.path().string());
     std::vector<char*> argv;

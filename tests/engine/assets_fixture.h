@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "tests/support/TestSupport.h"
 
 namespace assetstest {
 
@@ -12,7 +13,7 @@ class ScopedFixtureResources {
 public:
     ScopedFixtureResources() : previous(engine::Application::ResourcesDirectory())
     {
-        engine::Application::SetResourcesDirectory((std::filesystem::path(LANEDASH_TEST_DIR) / "fixtures").string());
+        engine::Application::SetResourcesDirectory((testsupport::TestsDirectory() / "engine" / "fixtures").string());
     }
     ~ScopedFixtureResources() { engine::Application::SetResourcesDirectory(previous); }
     ScopedFixtureResources(const ScopedFixtureResources&) = delete;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/support/TestSupport.h"
 
 namespace reflecttest {
 
@@ -85,7 +86,7 @@ FixtureTest::~FixtureTest() { engine::Application::SetResourcesDirectory(previou
 
 std::string FixtureTest::FixturesDirectory()
 {
-    return (std::filesystem::path(LANEDASH_TEST_DIR) / "fixtures").string();
+    return (testsupport::TestsDirectory() / "engine" / "fixtures").string();
 }
 
 } // namespace reflecttest

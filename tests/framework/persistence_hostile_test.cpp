@@ -238,7 +238,7 @@ TEST_F(HostileFileTest, OpeningAStoreSweepsWhatInterruptedSavesLeft)
 // table: each gives an error line and is kept aside as it was.
 TEST_F(HostileFileTest, TheHostileCorpusGivesClearErrorsAndIsKeptAside)
 {
-    fs::path folder = fs::path(LANEDASH_TEST_DIR) / "hostile";
+    fs::path folder = testsupport::TestsDirectory() / "framework" / "hostile";
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".dat") files.push_back(entry.path());

@@ -113,7 +113,7 @@ struct Peer {
         }
         peer.mono = *mono;
         peer.dir = testsupport::MakeTempDir("lanedash-peer");
-        fs::path sources = fs::path(LANEDASH_TEST_DIR) / "peer";
+        fs::path sources = testsupport::TestsDirectory() / "framework" / "peer";
         fs::path library = peer.dir / "LaneDash.Data.dll";
         peer.exe = peer.dir / "DataPeer.exe";
         Outcome lib = Execute(

@@ -25,7 +25,7 @@ protected:
     ContentValidation()
         : previous(engine::Application::ResourcesDirectory()), folder(testsupport::MakeTempDir("content"))
     {
-        fs::copy(fs::path(LANEDASH_TEST_DIR) / "fixtures" / "content", folder, fs::copy_options::recursive);
+        fs::copy(testsupport::TestsDirectory() / "game" / "fixtures" / "content", folder, fs::copy_options::recursive);
         engine::Application::SetResourcesDirectory(folder);
     }
     ~ContentValidation() override
@@ -139,7 +139,7 @@ TEST_F(ContentValidation, EachBrokenFixtureIsReportedAtItsFileAndField)
     for (const BrokenCase& broken : brokenCases) {
         SCOPED_TRACE(broken.name);
         fs::remove_all(folder);
-        fs::copy(fs::path(LANEDASH_TEST_DIR) / "fixtures" / "content", folder, fs::copy_options::recursive);
+        fs::copy(testsupport::TestsDirectory() / "game" / "fixtures" / "content", folder, fs::copy_options::recursive);
         Patch(broken.file, broken.pointer, broken.value);
 
         auto problems = ContentValidator().Run();
@@ -164,7 +164,7 @@ TEST(ContentValidatorCommand, PrintsEveryProblemAndASummaryAndFails)
 {
     const std::string previous = engine::Application::ResourcesDirectory();
     const std::string folder = testsupport::MakeTempDir("content");
-    fs::copy(fs::path(LANEDASH_TEST_DIR) / "fixtures" / "content", folder, fs::copy_options::recursive);
+    fs::copy(testsupport::TestsDirectory() / "game" / "fixtures" / "content", folder, fs::copy_options::recursive);
     fs::remove(fs::path(folder) / "ScoreConfig.json");
     fs::remove(fs::path(folder) / "EmojiResources.json");
     engine::Application::SetResourcesDirectory(folder);

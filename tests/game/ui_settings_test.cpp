@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Instantiate.h"
@@ -124,10 +126,10 @@ TEST_F(SettingsPopupTest, SwitchesFlipTheStoredSettingsAndShowThem)
     for (const Case& c : cases) {
         const bool before = c.stored();
         EXPECT_EQ(SwitchOn(c.row), before) << c.row;
-        (settings->*c.press)();
+        std::invoke(c.press, settings);
         EXPECT_EQ(c.stored(), !before) << c.row;
         EXPECT_EQ(SwitchOn(c.row), !before) << c.row;
-        (settings->*c.press)();
+        std::invoke(c.press, settings);
         EXPECT_EQ(c.stored(), before) << c.row;
         EXPECT_EQ(SwitchOn(c.row), before) << c.row;
     }

@@ -26,7 +26,7 @@ protected:
     LevelSetup() : previous(engine::Application::ResourcesDirectory())
     {
         engine::Application::SetResourcesDirectory(
-            (std::filesystem::path(LANEDASH_TEST_DIR) / "fixtures" / "world").string());
+            (testsupport::TestsDirectory() / "game" / "fixtures" / "world").string());
         engine::Resources::ClearCache();
         engine::GameObject* object = engine::GameObject::Create("LevelRoot");
         root = object->AddComponent<LevelRoot>();

@@ -44,4 +44,6 @@ EngineTest::~EngineTest()
 
 void EngineTest::Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
 
+std::filesystem::path TestsDirectory() { return LANEDASH_TESTS_DIR; }
+
 } // namespace testsupport

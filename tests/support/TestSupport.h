@@ -60,4 +60,8 @@ private:
 /// A new empty directory under the system's temporary directory.
 std::string MakeTempDir(const std::string& prefix);
 
+/// The source tree's tests/ folder, where the fixtures live. Taken from the build, not from
+/// __FILE__: a compiler cache with a base directory spells __FILE__ relative to the build folder.
+std::filesystem::path TestsDirectory();
+
 } // namespace testsupport

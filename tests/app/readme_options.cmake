@@ -1,0 +1,46 @@
+# cmake -DREADME=<README.md> -DLANEDASH=<game> -P readme_options.cmake
+# The README's table of options (the rows whose first cell names options) and the game's --help list
+# the same options: every option in one is in the other.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND "${LANEDASH}" --help RESULT_VARIABLE code OUTPUT_VARIABLE help ERROR_VARIABLE help)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "--help exited with ${code}:\n${help}")
+endif()
+# An option line of the help starts with two spaces and the names ("-h,--help", "--seed N").
+string(REGEX MATCHALL "\n  (-[a-z],)?--[a-z][a-z-]*" help_lines "\n${help}")
+set(in_help "")
+foreach(entry IN LISTS help_lines)
+  string(REGEX MATCH "--[a-z][a-z-]*" name "${entry}")
+  list(APPEND in_help "${name}")
+endforeach()
+
+file(READ "${README}" readme)
+# A cell writes a "|" of its own as "\|".
+string(REPLACE "\\|" "/" readme "${readme}")
+string(REGEX MATCHALL "\n\\| `--[^|\n]*\\|" first_cells "\n${readme}")
+set(in_readme "")
+foreach(cell IN LISTS first_cells)
+  string(REGEX MATCHALL "--[a-z][a-z-]*" names "${cell}")
+  list(APPEND in_readme ${names})
+endforeach()
+
+if(NOT in_help)
+  message(FATAL_ERROR "--help lists no option:\n${help}")
+endif()
+if(NOT in_readme)
+  message(FATAL_ERROR "README.md has no table of options")
+endif()
+list(REMOVE_DUPLICATES in_help)
+list(REMOVE_DUPLICATES in_readme)
+set(only_help ${in_help})
+list(REMOVE_ITEM only_help ${in_readme})
+set(only_readme ${in_readme})
+list(REMOVE_ITEM only_readme ${in_help})
+if(only_help OR only_readme)
+  list(JOIN only_help " " only_help)
+  list(JOIN only_readme " " only_readme)
+  message(FATAL_ERROR "README.md's table of options and --help differ:\n"
+                      "  only in --help: ${only_help}\n  only in README.md: ${only_readme}")
+endif()
+list(LENGTH in_help count)
+message(STATUS "README.md and --help list the same ${count} options")
