@@ -16,6 +16,7 @@
 #include "game/session/Level.h"
 #include "game/ui/EnvironmentController.h"
 #include "game/ui/GameLostUI.h"
+#include "game/ui/GameSounds.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ScoreConfig.h"
 #include "game/ui/ScoreVisual.h"
@@ -261,6 +262,7 @@ void GameController::OnCarPassStopEnd(Car* car, int consecutive)
     if (consecutive > 0) colour = engine::Color::Yellow();
     SpawnScoreVisualOnUI(value, car->GetTransform()->Position() + engine::Vector3::Up() * 0.85f,
                          ScoreVisualOnUI::Type::Pass, offset, colour);
+    GameSounds::PlayPass(consecutive);
     if (Tandem::Settings::VibrateEnabled()) Vibrator::Pass();
 
     if (powerupActive || gameState != State::Playing || AnyCarCrashed(*root)) return;
@@ -291,6 +293,7 @@ void GameController::OnCarNearMissAcquired(Car* car)
             this);
     SpawnScoreVisualOnUI(value, car->GetTransform()->Position() + engine::Vector3::Up() * 1.6f,
                          ScoreVisualOnUI::Type::NearMiss);
+    GameSounds::Play("nearmiss");
     car->SpawnEmoji(EmojiType::NearMiss);
     if (!powerupActive && gameState == State::Playing && !AnyCarCrashed(*root)) AddPowerup(1);
 }
