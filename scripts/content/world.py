@@ -2,8 +2,9 @@
 bands and the level book."""
 import uuid
 
-from common import (COLOR_TAGS, PALETTE, box, comp, material, mix, nested, obj, part, rbox, ref, renderer, shade,
+from common import (COLOR_TAGS, PALETTE, box, comp, contrast, material, mix, nested, obj, part, rbox, ref, renderer, shade,
                     write, cylinder)
+from pieces import ASPHALT, ASPHALT_X
 from vehicles import PLAYER_CARS, TRAFFIC
 
 
@@ -81,9 +82,24 @@ def finish_line():
     write("Templates/FinishLine", {"root": root})
 
 
+def convoy_palette(tag):
+    """The player's cars in a colour that stands out on the asphalt (`--validate` checks 2.0 in
+    relative luminance; 2.2 leaves room): the dark and deep tags are lifted towards white in small
+    steps, which keeps their hue (a black car turns gunmetal, a deep red turns cherry)."""
+    color = PALETTE[tag]
+    step = 0
+    while min(contrast(color, road) for road in (ASPHALT, ASPHALT_X)) < 2.2 and step < 40:
+        step += 1
+        color = mix(PALETTE[tag], "#FFFFFF", step * 0.025)
+    return color
+
+
 def scenery_palette(kind, tag):
     base = PALETTE[tag]
     if kind == "floor":
+        # Blue grounds are paved stone rather than a sky-blue sheet that reads as water.
+        if tag in ("Blue", "Blue2"):
+            return mix(base, "#CFC8BA", 0.62)
         return mix(base, "#FFFFFF", 0.3)
     if kind == "zone":
         return mix(base, "#FFFFFF", 0.18)
@@ -127,7 +143,7 @@ def reskin():
 
     for name in PLAYER_CARS:
         item("Cars/" + name, "Templates/Cars/" + name, "Car",
-             [(t, material(PALETTE[t], gloss=0.55)) for t in COLOR_TAGS])
+             [(t, material(convoy_palette(t), gloss=0.55)) for t in COLOR_TAGS])
     for name in TRAFFIC:
         item("Traffic/" + name, "Templates/Traffic/" + name, "Enemy",
              [(t, material(PALETTE[t], gloss=0.45)) for t in TRAFFIC_COLORS[name]])
