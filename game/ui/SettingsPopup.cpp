@@ -12,7 +12,9 @@ REFLECT_TYPE(SettingsPopup, Tandem::Popup)
 {
     type.Method("OnMusicPressed", &SettingsPopup::OnMusicPressed)
         .Method("OnEffectsPressed", &SettingsPopup::OnEffectsPressed)
-        .Method("OnVibratePressed", &SettingsPopup::OnVibratePressed);
+        .Method("OnVibratePressed", &SettingsPopup::OnVibratePressed)
+        .Method("OnScreenShakePressed", &SettingsPopup::OnScreenShakePressed)
+        .Method("OnReduceFlashingPressed", &SettingsPopup::OnReduceFlashingPressed);
 }
 
 namespace {
@@ -60,6 +62,20 @@ void SettingsPopup::OnEffectsPressed()
 void SettingsPopup::OnVibratePressed()
 {
     Tandem::Settings::SetVibrateEnabled(!Tandem::Settings::VibrateEnabled());
+    GameSounds::Play("click");
+    LiveSettingDataProvider::Announce();
+}
+
+void SettingsPopup::OnScreenShakePressed()
+{
+    Tandem::Settings::SetScreenShakeEnabled(!Tandem::Settings::ScreenShakeEnabled());
+    GameSounds::Play("click");
+    LiveSettingDataProvider::Announce();
+}
+
+void SettingsPopup::OnReduceFlashingPressed()
+{
+    Tandem::Settings::SetReduceFlashing(!Tandem::Settings::ReduceFlashing());
     GameSounds::Play("click");
     LiveSettingDataProvider::Announce();
 }

@@ -116,6 +116,8 @@ TEST_F(SettingsPopupTest, SwitchesFlipTheStoredSettingsAndShowThem)
         {"Music", &SettingsPopup::OnMusicPressed, &Tandem::Settings::MusicEnabled},
         {"Sound", &SettingsPopup::OnEffectsPressed, &Tandem::Settings::SfxEnabled},
         {"Vibration", &SettingsPopup::OnVibratePressed, &Tandem::Settings::VibrateEnabled},
+        {"ScreenShake", &SettingsPopup::OnScreenShakePressed, &Tandem::Settings::ScreenShakeEnabled},
+        {"ReduceFlashing", &SettingsPopup::OnReduceFlashingPressed, &Tandem::Settings::ReduceFlashing},
     };
     SettingsPopup::Open();
     Frames(2);
