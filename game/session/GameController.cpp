@@ -336,8 +336,11 @@ bool GameController::OnActivatePowerup()
     if (GamePrefs::PowerupCounted() < powerupRequire || !canActivatePowerup()) return false;
     powerupActive = true;
     GamePrefs::SetPowerupCounted(0);
-    if (GameUI* hud = GameUI::Current())
+    if (GameUI* hud = GameUI::Current()) {
+        // Buying the run is a command like a tap: the pre-play hint and title make way for play.
+        hud->OnTap();
         if (hud->powerupBar) hud->powerupBar->RefreshBar(std::nullopt);
+    }
     // Walked over a copy, as the convoy stood when the run was bought.
     std::vector<engine::Ref<Car>> cars = root->cars;
     int count = static_cast<int>(cars.size());
