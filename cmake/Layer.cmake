@@ -57,5 +57,8 @@ function(lanedash_tests target)
   # The test support library goes first: it needs the engine, which then follows it once.
   target_link_libraries(${target} PRIVATE lanedash_testsupport ${deps} GTest::gmock GTest::gtest_main)
   # Rendered tests need a display; they run once more under xvfb-run (tests/CMakeLists.txt).
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-Rendered*" PROPERTIES ENVIRONMENT "LANEDASH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  # Run from the build folder the sources were compiled in: a compiler cache with a base directory
+  # turns __FILE__ into a path relative to it, and the tests find their fixtures next to __FILE__.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-Rendered*" WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+                       PROPERTIES ENVIRONMENT "LANEDASH_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
