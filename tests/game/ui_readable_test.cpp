@@ -24,8 +24,8 @@ TEST_F(Readable, EveryLabelOfThePlayersScreensIsAtLeast24PixelsAt540x960)
         engine::GameObject* made = engine::Instantiate(std::string("Templates/UI/") + screen, canvas->GetTransform());
         ASSERT_NE(made, nullptr) << screen;
         for (const engine::Text* text : made->GetComponentsInChildren<engine::Text>(true)) {
-            EXPECT_GE(text->FontSize(), smallest) << screen << ": " << text->GetGameObject()->Name() << " \""
-                                                  << text->GetText() << "\"";
+            EXPECT_GE(text->FontSize(), smallest)
+                << screen << ": " << text->GetGameObject()->Name() << " \"" << text->GetText() << "\"";
             if (text->BestFit()) {
                 EXPECT_GE(text->BestFitMinSize(), smallest) << screen << ": " << text->GetGameObject()->Name();
             }
