@@ -103,6 +103,9 @@ constexpr float GuidedRunParkedSeconds = 1.0f;
 // The guided run ends once the rear car has crossed and come to rest; a car that is gone ends it too.
 // So does a rear car that stopped short of the crossing's end (a queue ahead reaching back into it):
 // it would never pass, and every tap would wait for ever.
+// How far (in the HUD's reference units) a near miss's score stands to the right of its car.
+const engine::Vector3 NearMissSideOffset(190.0f, -30.0f, 0.0f);
+
 engine::Routine EndGuidedRunWhenParked(GameController* controller, engine::Ref<Car> rearCar)
 {
     bool setOff = false;
@@ -291,8 +294,9 @@ void GameController::OnCarNearMissAcquired(Car* car)
     LogGame("Near miss: car " + std::to_string(car->carIndex + 1) + ", +" + std::to_string(value) + ", score " +
                 std::to_string(score),
             this);
+    // Beside the car, not above it: the emoji bubble takes the place over the roof.
     SpawnScoreVisualOnUI(value, car->GetTransform()->Position() + engine::Vector3::Up() * 1.6f,
-                         ScoreVisualOnUI::Type::NearMiss);
+                         ScoreVisualOnUI::Type::NearMiss, NearMissSideOffset);
     GameSounds::Play("nearmiss");
     car->SpawnEmoji(EmojiType::NearMiss);
     if (!powerupActive && gameState == State::Playing && !AnyCarCrashed(*root)) AddPowerup(1);

@@ -73,7 +73,9 @@ def car_particles(length):
 
 def player_car(name, length, width, height):
     root = obj(name, [
-        comp("Rigidbody", {"IsKinematic": False, "UseGravity": False, "Mass": 1, "AngularDrag": 0.4}),
+        # Air drag only tells once the car is knocked loose (it drives by position): the tumble
+        # stays near the crossing, in the frame, instead of leaving the screen.
+        comp("Rigidbody", {"IsKinematic": False, "UseGravity": False, "Mass": 1, "Drag": 1.6, "AngularDrag": 0.4}),
         comp("BoxCollider", {"Center": [0, 0.08 + height / 2, 0], "Size": [width, height, length]}, ref="bc"),
         comp("Car", {"rb": ref("car"), "baseLength": length, "model": ref("model"), "bc": ref("bc")}),
         comp("ReskinBase", {"guid": "car-" + name.lower()}),
