@@ -2,7 +2,7 @@
 bands and the level book."""
 import uuid
 
-from common import (COLOR_TAGS, PALETTE, box, comp, contrast, material, mix, nested, obj, part, rbox, ref, renderer, shade,
+from common import (COLOR_TAGS, PALETTE, box, comp, contrast, hex_to_rgb, material, mix, nested, obj, part, rbox, ref, renderer, shade,
                     write, cylinder)
 from pieces import ASPHALT, ASPHALT_X
 from vehicles import PLAYER_CARS, TRAFFIC
@@ -100,7 +100,13 @@ def scenery_palette(kind, tag):
         # Blue grounds are paved stone rather than a sky-blue sheet that reads as water.
         if tag in ("Blue", "Blue2"):
             return mix(base, "#CFC8BA", 0.62)
-        return mix(base, "#FFFFFF", 0.3)
+        # A ground whose every channel is high burns out to white in the sun, and only its shadows
+        # keep the colour (pink shadows on a white ground): such pale tags are toned down until
+        # their weakest channel leaves the sun some room.
+        color = mix(base, "#FFFFFF", 0.3)
+        while min(hex_to_rgb(color)) > 0.55:
+            color = shade(color, 0.97)
+        return color
     if kind == "zone":
         return mix(base, "#FFFFFF", 0.18)
     return shade(base, 0.92)
