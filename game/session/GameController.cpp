@@ -306,7 +306,13 @@ void GameController::OnCoinEaten(Coin* coin)
 {
     GamePrefs::AddCoin(1);
     if (GameUI* hud = GameUI::Current())
-        if (hud->coinCorner) hud->coinCorner->UpdateTargetCoin();
+        if (hud->coinCorner) {
+            hud->coinCorner->UpdateTargetCoin();
+            CameraController* camera = CameraController::Current();
+            if (coin && camera)
+                hud->coinCorner->FlyCoinFrom(camera->ConvertPositionToUI(coin->GetTransform()->Position()),
+                                             hud->GetTransform());
+        }
     std::shared_ptr<PrefabResources> prefabs = PrefabResources::Instance();
     if (coin && prefabs && prefabs->coinFXPrefab) {
         engine::Transform* at = coin->GetTransform();
