@@ -234,10 +234,17 @@ def siren(name, pos2, yaw, index, horn):
         layer=OBSTACLES)
 
 
+# How far behind the stop line the focus cameras aim: the picture sits higher by about two thirds
+# of the ad banner's height, so more of the waiting queue's tail clears the banner while the
+# crossing's traffic still clears the first level's title above.
+FOCUS_BEHIND_STOP = 1.0
+
+
 def focus_cameras(path, stop_d):
-    # Each camera looks straight at the stop line, so the waiting queue and the crossing both sit
-    # clear of the HUD above and the banner below.
-    p, d = path.at(stop_d)
+    # Each camera looks along the road at a point just behind the stop line, so the waiting queue
+    # and the crossing both sit clear of the HUD above and the banner below.
+    stop, d = path.at(stop_d)
+    p = v_add(stop, v_mul(d, -FOCUS_BEHIND_STOP))
     yaw = yaw_of(d)
     cams = []
     for i, (up, pitch) in enumerate(((11.0, 45.0), (14.0, 60.0))):
