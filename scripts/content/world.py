@@ -97,9 +97,12 @@ def convoy_palette(tag):
 def scenery_palette(kind, tag):
     base = PALETTE[tag]
     if kind == "floor":
-        # Blue grounds are paved stone rather than a sky-blue sheet that reads as water.
-        if tag in ("Blue", "Blue2"):
-            return mix(base, "#CFC8BA", 0.62)
+        # Blue grounds lean to periwinkle and sea-green stone: a light sky-blue or cyan sheet reads
+        # as water the convoy would drive into.
+        if tag == "Blue":
+            return "#8A8FC6"
+        if tag == "Blue2":
+            return "#8DB5A8"
         # A ground whose every channel is high burns out to white in the sun, and only its shadows
         # keep the colour (pink shadows on a white ground): such pale tags are toned down until
         # their weakest channel leaves the sun some room.
