@@ -61,6 +61,8 @@ bool GameLostUI::OfferSecondChance() const
     return game && !game->usedSecondChance && Mediation::IsRewardedAvailable();
 }
 
+bool GameLostUI::Settled() const { return !content || content->Interactable(); }
+
 void GameLostUI::OnShowing()
 {
     GameController* game = GameController::Current();

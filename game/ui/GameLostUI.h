@@ -57,6 +57,9 @@ public:
     void OnSkipAds(bool showInter);
     void OnAdsWatched();
 
+    /// The crash's beat is over and the screen takes presses (the back button waits for it too).
+    bool Settled() const;
+
     void OnShowing() override;
     void OnShown() override;
 

@@ -107,7 +107,7 @@ void UIController::OnBackPressed()
     // Back leaves an end screen its way on; during play it pauses the game under the settings
     // dialog (a restart is the HUD's restart button, never an accident of the back key).
     if (GameLostUI* lost = GameLostUI::Current(); lost && lost->IsShown()) {
-        if (lost->watchingAds) return;
+        if (lost->watchingAds || !lost->Settled()) return;
         if (lost->adsGroup && lost->adsGroup->ActiveSelf())
             lost->OnNoThanksPressed();
         else

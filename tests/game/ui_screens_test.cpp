@@ -194,6 +194,8 @@ TEST_F(ScreensTest, LostScreenSettlesInRealTimeAndLeavesTheCrashInView)
             Seconds(at);
             EXPECT_FLOAT_EQ(lost->content->Alpha(), 0.0f) << offer << " at " << at;
             EXPECT_FALSE(lost->content->BlocksRaycasts()) << offer;
+            ui->OnBackPressed();
+            EXPECT_EQ(loseSteps, offer ? 0 : 1) << "the back button waits for the beat too";
             EXPECT_GT(lost->title->GetTransform()->LocalScale().x, 1.0f) << offer;
             for (const auto& group : lost->slideIn) EXPECT_LT(group->AnchoredPosition().y, 0.0f) << offer;
         }
