@@ -73,8 +73,8 @@ Signal NearMiss()
     Synth::Decay(sting, 0.06);
     Synth::Envelope(sting, 0.003, 0.05);
     Signal s = air;
-    Synth::MixInto(s, whistle, 0.04, 0.9f);
-    Synth::MixInto(s, sting, 0.22, 0.55f);
+    Synth::MixInto(s, whistle, 0.04, 1.2f);
+    Synth::MixInto(s, sting, 0.22, 0.7f);
     return s;
 }
 

@@ -37,7 +37,7 @@ struct MixEntry {
     float volume;
 };
 constexpr MixEntry Mix[] = {
-    {"nearmiss", 1.0f}, {"chain", 0.95f}, {"crash", 0.8f}, {"win", 0.8f},   {"lose", 0.7f},
+    {"nearmiss", 1.0f}, {"chain", 0.95f}, {"crash", 0.8f}, {"win", 0.8f},   {"lose", 0.6f},
     {"pass", 0.6f},     {"send", 0.5f},   {"coin", 0.3f},  {"tick", 0.35f}, {"click", 0.3f},
 };
 
