@@ -42,40 +42,31 @@ bool SettingsPopup::Back()
     return true;
 }
 
-void SettingsPopup::OnMusicPressed()
-{
-    Tandem::Settings::SetMusicEnabled(!Tandem::Settings::MusicEnabled());
-    GameSounds::ApplySettings();
-    GameSounds::Play("click");
-    LiveSettingDataProvider::Announce();
-}
+void SettingsPopup::OnMusicPressed() { Flip(&Tandem::Settings::MusicEnabled, &Tandem::Settings::SetMusicEnabled); }
 
-void SettingsPopup::OnEffectsPressed()
-{
-    Tandem::Settings::SetSfxEnabled(!Tandem::Settings::SfxEnabled());
-    GameSounds::ApplySettings();
-    // Heard only when the effects were just switched on.
-    GameSounds::Play("click");
-    LiveSettingDataProvider::Announce();
-}
+// The click is heard only when the effects were just switched on.
+void SettingsPopup::OnEffectsPressed() { Flip(&Tandem::Settings::SfxEnabled, &Tandem::Settings::SetSfxEnabled); }
 
 void SettingsPopup::OnVibratePressed()
 {
-    Tandem::Settings::SetVibrateEnabled(!Tandem::Settings::VibrateEnabled());
-    GameSounds::Play("click");
-    LiveSettingDataProvider::Announce();
+    Flip(&Tandem::Settings::VibrateEnabled, &Tandem::Settings::SetVibrateEnabled);
 }
 
 void SettingsPopup::OnScreenShakePressed()
 {
-    Tandem::Settings::SetScreenShakeEnabled(!Tandem::Settings::ScreenShakeEnabled());
-    GameSounds::Play("click");
-    LiveSettingDataProvider::Announce();
+    Flip(&Tandem::Settings::ScreenShakeEnabled, &Tandem::Settings::SetScreenShakeEnabled);
 }
 
 void SettingsPopup::OnReduceFlashingPressed()
 {
-    Tandem::Settings::SetReduceFlashing(!Tandem::Settings::ReduceFlashing());
+    Flip(&Tandem::Settings::ReduceFlashing, &Tandem::Settings::SetReduceFlashing);
+}
+
+void SettingsPopup::Flip(bool (*get)(), void (*set)(bool))
+{
+    set(!get());
+    // The buses follow the sound switches; the others change nothing there.
+    GameSounds::ApplySettings();
     GameSounds::Play("click");
     LiveSettingDataProvider::Announce();
 }

@@ -39,6 +39,8 @@ protected:
     void AnimateDismiss(float seconds, std::function<void()> done) override;
 
 private:
+    /// Flips one stored switch, applies the sound switches, clicks and tells every binding.
+    static void Flip(bool (*get)(), void (*set)(bool));
     void Resume();
 
     Corvid::TimeManager::Entry pause;
