@@ -11,12 +11,14 @@ namespace {
 using Signal = Synth::Signal;
 using Wave = Synth::Wave;
 
-// Peaks stay well below full scale so that several sounds can play at once without clipping.
-constexpr float Level = 0.5f;
+// Every clip peaks at the same level, below full scale so that several sounds can play at once
+// without clipping; how loud each is heard is the mix's business (the volume it is played at).
+constexpr float Level = 0.7f;
 
-std::shared_ptr<const AudioClip> Make(const std::string& name, const Signal& signal, float gain = Level)
+std::shared_ptr<const AudioClip> Make(const std::string& name, Signal signal, float peak = Level)
 {
-    return std::make_shared<AudioClip>(name, Synth::ToPcm(signal, gain));
+    Synth::Normalize(signal, peak);
+    return std::make_shared<AudioClip>(name, Synth::ToPcm(signal));
 }
 
 float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
@@ -39,11 +41,11 @@ Signal Click()
 
 Signal Coin()
 {
-    Signal first = Synth::Tone(988.0f, 0.07, Wave::Square);
-    Signal second = Synth::Tone(1319.0f, 0.25, Wave::Square);
-    Synth::Decay(second, 0.08);
+    // Soft and bright: a coin comes often, so it stays light (triangles, no square buzz).
+    Signal first = Synth::Tone(1976.0f, 0.05, Wave::Triangle);
+    Signal second = Synth::Tone(2637.0f, 0.18, Wave::Triangle);
+    Synth::Decay(second, 0.05);
     Signal s = Synth::Then(first, second);
-    Synth::LowPass(s, 6000.0f);
     Synth::Envelope(s, 0.002, 0.03);
     return s;
 }
@@ -57,9 +59,54 @@ Signal Pass()
 
 Signal NearMiss()
 {
-    Signal s = Synth::Noise(0.35, 7);
-    Synth::LowPass(s, 1800.0f);
-    Synth::Envelope(s, 0.15, 0.2);
+    // A car rushing past the ear: bright air that swells and falls, under a whistle that shoots up
+    // and a high sting at its top.
+    Signal air = Synth::Noise(0.42, 7);
+    Synth::HighPass(air, 700.0f);
+    Synth::LowPass(air, 6000.0f);
+    Synth::Envelope(air, 0.16, 0.26);
+    Signal whistle = Synth::Sweep(520.0f, 1900.0f, 0.24, Wave::Saw);
+    Synth::LowPass(whistle, 5000.0f);
+    Synth::Envelope(whistle, 0.04, 0.08);
+    Signal sting = Synth::Tone(Note(27), 0.26, Wave::Square); // C7
+    Synth::LowPass(sting, 7000.0f);
+    Synth::Decay(sting, 0.06);
+    Synth::Envelope(sting, 0.003, 0.05);
+    Signal s = air;
+    Synth::MixInto(s, whistle, 0.04, 1.2f);
+    Synth::MixInto(s, sting, 0.22, 0.7f);
+    return s;
+}
+
+/// One step of a chain: a bell-like ding whose pitch climbs a major pentatonic scale with every car
+/// of the chain, from E5 up.
+Signal ChainStep(int step)
+{
+    const int scale[] = {0, 2, 4, 7, 9};
+    const int i = step - 1;
+    const int semitones = 7 + scale[i % 5] + 12 * (i / 5);
+    const float hz = Note(semitones);
+    Signal s = Synth::Tone(hz, 0.32, Wave::Square);
+    Synth::LowPass(s, 5000.0f);
+    Signal octave = Synth::Tone(hz * 2.0f, 0.32, Wave::Triangle);
+    Synth::MixInto(s, octave, 0.0, 0.6f);
+    Signal sparkle = Synth::Noise(0.03, 31);
+    Synth::HighPass(sparkle, 4000.0f);
+    Synth::MixInto(s, sparkle, 0.0, 0.4f);
+    Synth::Decay(s, 0.09);
+    Synth::Envelope(s, 0.002, 0.06);
+    return s;
+}
+
+Signal Tick()
+{
+    // A wood block: a short high knock for each second of a countdown.
+    Signal s = Synth::Tone(1400.0f, 0.05);
+    Signal knock = Synth::Noise(0.01, 13);
+    Synth::LowPass(knock, 3000.0f);
+    Synth::MixInto(s, knock, 0.0, 0.5f);
+    Synth::Decay(s, 0.012);
+    Synth::Envelope(s, 0.001, 0.01);
     return s;
 }
 
@@ -138,9 +185,13 @@ Signal Music()
 
 std::vector<std::shared_ptr<const AudioClip>> BuiltInSounds()
 {
-    return {Make("tap", Tap()),           Make("click", Click()), Make("coin", Coin()),          Make("pass", Pass()),
-            Make("nearmiss", NearMiss()), Make("crash", Crash()), Make("siren", Siren(), 0.35f), Make("win", Win()),
-            Make("lose", Lose()),         Make("music", Music())};
+    std::vector<std::shared_ptr<const AudioClip>> clips = {
+        Make("tap", Tap()),           Make("click", Click()), Make("coin", Coin()),          Make("pass", Pass()),
+        Make("nearmiss", NearMiss()), Make("crash", Crash()), Make("siren", Siren(), 0.32f), Make("win", Win()),
+        Make("lose", Lose()),         Make("tick", Tick()),   Make("music", Music(), 0.42f)};
+    for (int step = 1; step <= ChainSteps; ++step)
+        clips.push_back(Make("chain" + std::to_string(step), ChainStep(step)));
+    return clips;
 }
 
 } // namespace engine

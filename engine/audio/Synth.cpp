@@ -108,6 +108,21 @@ void Synth::LowPass(Signal& signal, float cutoffHz)
     }
 }
 
+void Synth::HighPass(Signal& signal, float cutoffHz)
+{
+    Signal low = signal;
+    LowPass(low, cutoffHz);
+    for (std::size_t i = 0; i < signal.size(); ++i) signal[i] -= low[i];
+}
+
+void Synth::Normalize(Signal& signal, float peak)
+{
+    float largest = 0.0f;
+    for (float s : signal) largest = std::max(largest, std::abs(s));
+    if (largest <= 0.0f) return;
+    for (float& s : signal) s *= peak / largest;
+}
+
 void Synth::MixInto(Signal& into, const Signal& add, double at, float gain)
 {
     const std::size_t start = Samples(at);

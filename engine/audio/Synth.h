@@ -26,6 +26,10 @@ public:
     static void Decay(Signal& signal, double halfLife);
     /// One-pole low-pass filter.
     static void LowPass(Signal& signal, float cutoffHz);
+    /// One-pole high-pass filter (what the low-pass takes away).
+    static void HighPass(Signal& signal, float cutoffHz);
+    /// Scales the signal so that its largest sample is `peak` (silence stays silent).
+    static void Normalize(Signal& signal, float peak = 1.0f);
     /// Adds `add` times `gain` into `into` from `at` seconds on, growing `into` as needed.
     static void MixInto(Signal& into, const Signal& add, double at, float gain = 1.0f);
     /// `a` followed by `b`.

@@ -86,6 +86,10 @@ bool Settings::SfxEnabled() { return PrefsGetBool(SFX_KEY, true); }
 void Settings::SetSfxEnabled(bool value) { PrefsSetBool(SFX_KEY, value); }
 bool Settings::VibrateEnabled() { return PrefsGetBool(VIBRATE_KEY, true); }
 void Settings::SetVibrateEnabled(bool value) { PrefsSetBool(VIBRATE_KEY, value); }
+bool Settings::ScreenShakeEnabled() { return PrefsGetBool(SCREEN_SHAKE_KEY, true); }
+void Settings::SetScreenShakeEnabled(bool value) { PrefsSetBool(SCREEN_SHAKE_KEY, value); }
+bool Settings::ReduceFlashing() { return PrefsGetBool(REDUCE_FLASHING_KEY, false); }
+void Settings::SetReduceFlashing(bool value) { PrefsSetBool(REDUCE_FLASHING_KEY, value); }
 int Settings::UserABTestingIndex() { return engine::Prefs::GetInt(USER_ABTEST_INDEX, 0); }
 void Settings::SetUserABTestingIndex(int value) { engine::Prefs::SetInt(USER_ABTEST_INDEX, value); }
 

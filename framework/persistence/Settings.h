@@ -21,6 +21,10 @@ public:
     static constexpr const char* MUSIC_KEY = "music_enabled";
     static constexpr const char* SFX_KEY = "sfx_enabled";
     static constexpr const char* VIBRATE_KEY = "vibrate_enabled";
+    /// The player's accessibility switches: the camera's shake on a crash, and flashing effects
+    /// (siren lamps blink, confetti bursts).
+    static constexpr const char* SCREEN_SHAKE_KEY = "screen_shake_enabled";
+    static constexpr const char* REDUCE_FLASHING_KEY = "reduce_flashing";
     static constexpr const char* USER_ABTEST_INDEX = "abtest_index";
     /// The host app's flag that opens the developer tools.
     static constexpr const char* DEBUG_TOOL_FLAG = "DEBUG_TOOL";
@@ -44,6 +48,12 @@ public:
     static void SetSfxEnabled(bool value);
     static bool VibrateEnabled();
     static void SetVibrateEnabled(bool value);
+    /// On until switched off.
+    static bool ScreenShakeEnabled();
+    static void SetScreenShakeEnabled(bool value);
+    /// Off until switched on.
+    static bool ReduceFlashing();
+    static void SetReduceFlashing(bool value);
     static int UserABTestingIndex();
     static void SetUserABTestingIndex(int value);
 

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "framework/persistence/Settings.h"
 #include "game/session/GameController.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
@@ -129,7 +130,8 @@ void CameraController::Follow(engine::Camera* otherCam, bool instant)
 
 void CameraController::Shake()
 {
-    if (!cam) return;
+    // The player may switch the shake off (motion sickness); the crash still has its beat.
+    if (!cam || !Tandem::Settings::ScreenShakeEnabled()) return;
     engine::Transform* t = cam->GetTransform();
     // A shake cut short leaves its offset on the angles: take it off so shakes never add up.
     Vector3 startAngles = t->LocalEulerAngles();

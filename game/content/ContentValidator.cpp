@@ -23,11 +23,14 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/AssetFiles.h"
 #include "engine/resources/AssetLoading.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "game/content/Contrast.h"
 #include "game/session/GameBook.h"
 #include "game/session/Level.h"
 #include "game/ui/EmojiResources.h"
@@ -168,6 +171,7 @@ std::vector<ContentValidator::Problem> ContentValidator::Run()
     if (book && catalogue) CheckBook(*book, *catalogue);
     if (reskin) CheckReskin(*reskin);
     if (cars) CheckCars(*cars, reskin.get());
+    if (catalogue && reskin) CheckContrast(*catalogue, *reskin);
     CheckPrefabs(catalogue.get());
     CheckSpawnConfigs();
     // Whatever the checks' own reads logged (a prototype that failed to build) is a problem too.
@@ -582,6 +586,115 @@ void ContentValidator::CheckCars(const CarResources& cars, const ReskinResources
         Report(file, "CarResources.enemyCars", "no car has a positive spawnChance: the crossings stay empty");
     if (needsTrain && !cars.train) Report(file, "CarResources.train", "none, yet pieces have rail crossings");
     CheckContacts(cars);
+}
+
+namespace {
+
+/// A colour the convoy drives on, and the first place it was found.
+struct Surface {
+    engine::Color color;
+    std::string where;
+};
+
+/// The road a piece's path runs on: at each point, the topmost mesh (in its own space, so a turned
+/// piece is measured as laid) that the point lies on; the colours that carry at least a sixth of
+/// the path are the road (stop lines, zebras and rail sleepers are marks on it, not the road).
+void AddRoadSurfaces(const std::string& file, const MapPiece& piece, std::vector<Surface>& out)
+{
+    const Road* road = piece.road.Get();
+    if (!road) return;
+    const Corvid::ProcessedPathGroup path(road->pathGroup);
+    std::vector<engine::MeshRenderer*> renderers =
+        piece.GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
+    std::vector<std::pair<Surface, int>> found;
+    for (const auto& point : path.points) {
+        const engine::Vector3 at = road->GetTransform()->TransformPoint(point.pos);
+        const engine::MeshRenderer* top = nullptr;
+        float topY = 0.0f;
+        for (const engine::MeshRenderer* renderer : renderers) {
+            if (!renderer->GetMesh() || !renderer->SharedMaterial()) continue;
+            const engine::Transform* t = renderer->GetTransform();
+            const engine::Bounds local = renderer->GetMesh()->LocalBounds();
+            const engine::Vector3 p = t->InverseTransformPoint(at);
+            const engine::Vector3 lo = local.Min(), hi = local.Max();
+            if (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z) continue;
+            // What the car stands on: a surface within a hand's breadth of the path, not a bridge above.
+            const float y = t->TransformPoint(engine::Vector3(p.x, hi.y, p.z)).y;
+            if (y > at.y + 0.1f || y < at.y - 0.5f || (top && y <= topY)) continue;
+            top = renderer;
+            topY = y;
+        }
+        if (!top) continue;
+        const engine::Color color = top->SharedMaterial()->GetColor();
+        auto same = std::find_if(found.begin(), found.end(),
+                                 [&](const auto& f) { return Contrast::Hex(f.first.color) == Contrast::Hex(color); });
+        if (same == found.end())
+            found.push_back({{color, file + ": " + PathOf(top->GetGameObject())}, 1});
+        else
+            ++same->second;
+    }
+    for (const auto& [surface, count] : found) {
+        const bool known = std::any_of(out.begin(), out.end(), [&](const Surface& s) {
+            return Contrast::Hex(s.color) == Contrast::Hex(surface.color);
+        });
+        if (!known && count * 6 >= static_cast<int>(path.points.size())) out.push_back(surface);
+    }
+}
+
+std::string Ratio(float value)
+{
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(2);
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+void ContentValidator::CheckContrast(const MapResources& catalogue, const ReskinResources& reskin)
+{
+    std::vector<Surface> road;
+    for (const auto& entry : catalogue.mapPieces)
+        if (const MapPiece* piece = entry.Prototype()) AddRoadSurfaces(FileOf(entry.Get()), *piece, road);
+    if (road.empty()) return;
+    // The worst pairing of a colour with the road: one message for each colour that fails.
+    auto worst = [&](engine::Color color) {
+        const Surface* found = &road.front();
+        for (const Surface& s : road)
+            if (Contrast::Ratio(color, s.color) < Contrast::Ratio(color, found->color)) found = &s;
+        return found;
+    };
+    for (const auto& item : reskin.reskinItems) {
+        if (!item || item->type != ReskinItem::Type::Car) continue;
+        for (std::size_t i = 0; i < item->entries.size(); ++i) {
+            const engine::MaterialPtr material = item->entries[i].obj.AsMaterial();
+            if (!material) continue;
+            const Surface* s = worst(material->GetColor());
+            const float ratio = Contrast::Ratio(material->GetColor(), s->color);
+            if (ratio < Contrast::MinConvoyOnRoad)
+                Report(FileOf(item.get()), "ReskinItem.entries[" + std::to_string(i) + "].obj",
+                       ReskinItem::ColorName(item->entries[i].tag) + " " + Contrast::Hex(material->GetColor()) +
+                           " on the road's " + Contrast::Hex(s->color) + " (" + s->where + ") has a contrast of " +
+                           Ratio(ratio) + ", under " + Ratio(Contrast::MinConvoyOnRoad) +
+                           ": the convoy melts into the asphalt");
+        }
+    }
+    const ReskinItem* floorItem = reskin.manualComboLink.floorItem.get();
+    if (!floorItem) return;
+    for (std::size_t i = 0; i < reskin.manualCombos.size(); ++i) {
+        const ReskinItem::Entry* entry = floorItem->FindEntry(reskin.manualCombos[i].floorColor);
+        const engine::MaterialPtr material = entry ? entry->obj.AsMaterial() : nullptr;
+        if (!material) continue;
+        const Surface* s = worst(material->GetColor());
+        const float ratio = Contrast::Ratio(material->GetColor(), s->color);
+        if (ratio < Contrast::MinRoadOnGround)
+            Report(FileOf(&reskin), "ReskinResources.manualCombos[" + std::to_string(i) + "].floorColor",
+                   "the ground " + ReskinItem::ColorName(entry->tag) + " " + Contrast::Hex(material->GetColor()) +
+                       " (" + FileOf(floorItem) + ") against the road's " + Contrast::Hex(s->color) + " (" + s->where +
+                       ") has a contrast of " + Ratio(ratio) + ", under " + Ratio(Contrast::MinRoadOnGround) +
+                       ": the road does not read as a road");
+    }
 }
 
 void ContentValidator::CheckContacts(const CarResources& cars)

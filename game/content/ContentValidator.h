@@ -19,8 +19,9 @@ class Template;
 
 /// `lanedash --validate`: loads every asset of the resources folder, builds every template, and
 /// checks what no single file can show: that levels name pieces that exist, that roads, stops and
-/// crossings meet where the numbers say, that every model has its colours and that the fixed
-/// levels find their combos. Each problem names the file and the field.
+/// crossings meet where the numbers say, that every model has its colours, that the fixed
+/// levels find their combos and that the convoy stands out on the road and the road on the ground. Each problem names
+/// the file and the field.
 class ContentValidator {
 public:
     struct Problem {
@@ -61,6 +62,9 @@ private:
     void CheckReskin(ReskinResources& reskin);
     void CheckReskinItem(const ReskinItem& item);
     void CheckCars(const CarResources& cars, const ReskinResources* reskin);
+    /// The convoy's colours against the asphalt of every piece's road, and the road against the
+    /// ground of every scenery combo, in relative luminance.
+    void CheckContrast(const MapResources& catalogue, const ReskinResources& reskin);
     void CheckContacts(const CarResources& cars);
     void CheckPrefabs(const MapResources* catalogue);
     void CheckSpawnConfigs();

@@ -16,6 +16,7 @@
 #include "game/session/Level.h"
 #include "game/ui/EnvironmentController.h"
 #include "game/ui/GameLostUI.h"
+#include "game/ui/GameSounds.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ScoreConfig.h"
 #include "game/ui/ScoreVisual.h"
@@ -96,6 +97,9 @@ constexpr float GuidedRunParkedSeconds = 1.0f;
 // The guided run ends once the rear car has crossed and come to rest; a car that is gone ends it too.
 // So does a rear car that stopped short of the crossing's end (a queue ahead reaching back into it):
 // it would never pass, and every tap would wait for ever.
+// How far (in the HUD's reference units) a near miss's score stands to the right of its car.
+const engine::Vector3 NearMissSideOffset(190.0f, -30.0f, 0.0f);
+
 engine::Routine EndGuidedRunWhenParked(GameController* controller, engine::Ref<Car> rearCar)
 {
     bool setOff = false;
@@ -260,6 +264,7 @@ void GameController::OnCarPassStopEnd(Car* car, int consecutive)
     if (consecutive > 0) colour = engine::Color::Yellow();
     SpawnScoreVisualOnUI(value, car->GetTransform()->Position() + engine::Vector3::Up() * 0.85f,
                          ScoreVisualOnUI::Type::Pass, offset, colour);
+    GameSounds::PlayPass(consecutive);
     if (Tandem::Settings::VibrateEnabled()) Vibrator::Pass();
 
     if (powerupActive || gameState != State::Playing || root->AnyCarCrashed()) return;
@@ -288,8 +293,10 @@ void GameController::OnCarNearMissAcquired(Car* car)
     LogGame("Near miss: car " + std::to_string(car->carIndex + 1) + ", +" + std::to_string(value) + ", score " +
                 std::to_string(score),
             this);
+    // Beside the car, not above it: the emoji bubble takes the place over the roof.
     SpawnScoreVisualOnUI(value, car->GetTransform()->Position() + engine::Vector3::Up() * 1.6f,
-                         ScoreVisualOnUI::Type::NearMiss);
+                         ScoreVisualOnUI::Type::NearMiss, NearMissSideOffset);
+    GameSounds::Play("nearmiss");
     car->SpawnEmoji(EmojiType::NearMiss);
     if (!powerupActive && gameState == State::Playing && !root->AnyCarCrashed()) AddPowerup(1);
 }
@@ -298,7 +305,13 @@ void GameController::OnCoinEaten(Coin* coin)
 {
     GamePrefs::AddCoin(1);
     if (GameUI* hud = GameUI::Current())
-        if (hud->coinCorner) hud->coinCorner->UpdateTargetCoin();
+        if (hud->coinCorner) {
+            hud->coinCorner->UpdateTargetCoin();
+            CameraController* camera = CameraController::Current();
+            if (coin && camera)
+                hud->coinCorner->FlyCoinFrom(camera->ConvertPositionToUI(coin->GetTransform()->Position()),
+                                             hud->GetTransform());
+        }
     std::shared_ptr<PrefabResources> prefabs = PrefabResources::Instance();
     if (coin && prefabs && prefabs->coinFXPrefab) {
         engine::Transform* at = coin->GetTransform();
@@ -332,8 +345,11 @@ bool GameController::OnActivatePowerup()
     if (GamePrefs::PowerupCounted() < powerupRequire || !canActivatePowerup()) return false;
     powerupActive = true;
     GamePrefs::SetPowerupCounted(0);
-    if (GameUI* hud = GameUI::Current())
+    if (GameUI* hud = GameUI::Current()) {
+        // Buying the run is a command like a tap: the pre-play hint and title make way for play.
+        hud->OnTap();
         if (hud->powerupBar) hud->powerupBar->RefreshBar(std::nullopt);
+    }
     // Walked over a copy, as the convoy stood when the run was bought.
     std::vector<engine::Ref<Car>> cars = root->cars;
     int count = static_cast<int>(cars.size());

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "game/session/GamePrefs.h"
 #include "game/ui/GameSounds.h"
 
@@ -12,7 +16,9 @@ REFLECT_TYPE(CoinCorner, Tandem::DataProvider)
 {
     type.Field("valueText", &CoinCorner::valueText)
         .Field("coinChangeSpeed", &CoinCorner::coinChangeSpeed)
-        .Field("coinChangeTime", &CoinCorner::coinChangeTime);
+        .Field("coinChangeTime", &CoinCorner::coinChangeTime)
+        .Field("icon", &CoinCorner::icon)
+        .Field("flightTime", &CoinCorner::flightTime);
 }
 
 void CoinCorner::SetDisplayCoin(float value)
@@ -34,6 +40,34 @@ void CoinCorner::UpdateTargetCoin()
 {
     targetCoin = GamePrefs::Coin();
     GameSounds::Play("coin");
+}
+
+void CoinCorner::FlyCoinFrom(engine::Vector3 uiPosition, engine::Transform* parent)
+{
+    engine::Transform* target = icon.Get();
+    if (!target || !parent) return;
+    engine::GameObject* coin = engine::Instantiate(target->GetGameObject(), parent);
+    if (!coin) return;
+    coin->SetName("FlyingCoin");
+    engine::Transform* t = coin->GetTransform();
+    t->SetPosition(uiPosition);
+    t->SetLocalScale(engine::Vector3(0.6f, 0.6f, 1.0f));
+    engine::Ref<engine::GameObject> flying(coin);
+    engine::Ref<engine::Transform> counter(target);
+    // It pops up where the coin was, then speeds into the counter, which bounces as it lands.
+    engine::Tweens::NewSequence()
+        .SetTarget(t)
+        .Append(engine::Tweens::Scale(t, engine::Vector3(1.5f, 1.5f, 1.0f), flightTime * 0.3f)
+                    .SetEase(engine::Ease::OutBack))
+        .Append(engine::Tweens::Move(t, target->Position(), flightTime * 0.7f).SetEase(engine::Ease::InCubic))
+        .Join(engine::Tweens::Scale(t, engine::Vector3(1.0f, 1.0f, 1.0f), flightTime * 0.7f))
+        .AppendCallback([flying, counter] {
+            if (flying) Destroy(flying.Get());
+            if (!counter) return;
+            engine::Tweens::KillTarget(counter.Get(), true);
+            counter->SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
+            engine::Tweens::PunchScale(counter.Get(), engine::Vector3(0.35f, 0.35f, 0.0f), 0.3f, 4, 1.0f);
+        });
 }
 
 void CoinCorner::Update()

@@ -7,6 +7,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,8 @@ REFLECT_TYPE(GameLostUI, engine::Component)
         .Field("title", &GameLostUI::title)
         .Field("slideIn", &GameLostUI::slideIn)
         .Field("entranceTime", &GameLostUI::entranceTime)
+        .Field("content", &GameLostUI::content)
+        .Field("crashBeat", &GameLostUI::crashBeat)
         .Method("OnAdsPressed", &GameLostUI::OnAdsPressed)
         .Method("OnNoThanksPressed", &GameLostUI::OnNoThanksPressed)
         .Method("OnRestartPressed", &GameLostUI::OnRestartPressed);
@@ -57,6 +60,8 @@ bool GameLostUI::OfferSecondChance() const
     GameController* game = GameController::Current();
     return game && !game->usedSecondChance && Mediation::IsRewardedAvailable();
 }
+
+bool GameLostUI::Settled() const { return !content || content->Interactable(); }
 
 void GameLostUI::OnShowing()
 {
@@ -94,14 +99,32 @@ void GameLostUI::OnShown()
 
 void GameLostUI::PlayEntrance()
 {
-    // The screen is there at once, over a crash that froze the game: the title pops and the
-    // buttons rise from below, in real time, while the middle of the screen keeps the crash in view.
+    // The screen is there at once, yet clear and deaf to presses for the crash's beat: the car
+    // tumbles and the camera shakes in plain view. Then, in real time (the crash may freeze the
+    // game), the veil fades in, the title pops and the buttons rise from below, while the middle
+    // of the screen keeps the crash in view.
+    if (engine::CanvasGroup* group = content.Get()) {
+        engine::Tweens::KillTarget(group);
+        group->SetAlpha(0.0f);
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
+        engine::Tweens::Value([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
+                              entranceTime * 0.6f)
+            .SetTarget(group)
+            .SetDelay(crashBeat)
+            .SetUnscaled()
+            .OnComplete([group] {
+                group->SetInteractable(true);
+                group->SetBlocksRaycasts(true);
+            });
+    }
     if (engine::RectTransform* t = title.Get()) {
         engine::Transform* tr = t->GetTransform();
         engine::Tweens::KillTarget(tr);
         tr->SetLocalScale(engine::Vector3(1.6f, 1.6f, 1.0f));
         engine::Tweens::Scale(tr, engine::Vector3(1.0f, 1.0f, 1.0f), entranceTime)
             .SetEase(engine::Ease::OutBack)
+            .SetDelay(crashBeat)
             .SetUnscaled();
     }
     for (const auto& ref : slideIn) {
@@ -114,6 +137,7 @@ void GameLostUI::PlayEntrance()
                               [rect](engine::Vector2 v) { rect->SetAnchoredPosition(v); }, rest, entranceTime)
             .SetTarget(rect)
             .SetEase(engine::Ease::OutCubic)
+            .SetDelay(crashBeat)
             .SetUnscaled();
     }
 }
@@ -123,9 +147,14 @@ engine::Routine GameLostUI::Countdown()
     if (noThanks) noThanks->GetGameObject()->SetActive(false);
     float t = adsTime;
     const float showNoThanksAt = std::max(adsTime - 2.0f, 0.0f);
+    int shown = static_cast<int>(std::ceil(t));
     while (t >= 0.0f) {
         if (timer) timer->SetFillAmount(adsTime > 0.0f ? t / adsTime : 0.0f);
-        if (timerValue) timerValue->SetText(std::to_string(static_cast<int>(std::ceil(t))));
+        const int second = static_cast<int>(std::ceil(t));
+        // Each second that runs out knocks, so the offer is heard running down.
+        if (second != shown) GameSounds::Play("tick");
+        shown = second;
+        if (timerValue) timerValue->SetText(std::to_string(second));
         if (t <= showNoThanksAt && noThanks && !noThanks->GetGameObject()->ActiveSelf())
             noThanks->GetGameObject()->SetActive(true);
         if (t <= 0.0f) break;

@@ -11,6 +11,7 @@
 #include "game/ui/UIBase.h"
 
 namespace engine {
+class CanvasGroup;
 class GameObject;
 class Image;
 class RectTransform;
@@ -41,6 +42,10 @@ public:
     std::vector<engine::Ref<engine::RectTransform>> slideIn;
     /// Seconds of real time the screen takes to settle; the countdown runs meanwhile.
     float entranceTime = 0.35f;
+    /// The whole screen's opacity: clear for the crash's beat, then faded in with the entrance.
+    engine::Ref<engine::CanvasGroup> content;
+    /// Seconds of real time the screen stays clear after it opens, so the knock-over is seen.
+    float crashBeat = 0.5f;
     /// Run when the offer is declined or lapses (the game controller's lose step).
     std::function<void()> onSkipAds;
     bool watchingAds = false;
@@ -51,6 +56,9 @@ public:
     void SetOnSkipAds(std::function<void()> callback) { onSkipAds = std::move(callback); }
     void OnSkipAds(bool showInter);
     void OnAdsWatched();
+
+    /// The crash's beat is over and the screen takes presses (the back button waits for it too).
+    bool Settled() const;
 
     void OnShowing() override;
     void OnShown() override;

@@ -5,7 +5,6 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/ui/GameSounds.h"
 
 REFLECT_ENUM(ScoreVisualOnUI::Type)
 {
@@ -49,7 +48,6 @@ void ScoreVisualOnUI::Spawn(int value, engine::Vector3 position, Type t, std::op
         Paint(text, *overrideColor);
         Paint(subtitle, *overrideColor);
     }
-    GameSounds::Play(t == Type::NearMiss ? "nearmiss" : "pass", overrideColor ? 1.0f : 0.8f);
     if (!text) {
         Destroy(GetGameObject(), life);
         return;

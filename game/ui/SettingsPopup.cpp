@@ -13,7 +13,9 @@ REFLECT_TYPE(SettingsPopup, Tandem::Popup)
 {
     type.Method("OnMusicPressed", &SettingsPopup::OnMusicPressed)
         .Method("OnEffectsPressed", &SettingsPopup::OnEffectsPressed)
-        .Method("OnVibratePressed", &SettingsPopup::OnVibratePressed);
+        .Method("OnVibratePressed", &SettingsPopup::OnVibratePressed)
+        .Method("OnScreenShakePressed", &SettingsPopup::OnScreenShakePressed)
+        .Method("OnReduceFlashingPressed", &SettingsPopup::OnReduceFlashingPressed);
 }
 
 namespace {
@@ -41,26 +43,31 @@ bool SettingsPopup::Back()
     return true;
 }
 
-void SettingsPopup::OnMusicPressed()
-{
-    Tandem::Settings::SetMusicEnabled(!Tandem::Settings::MusicEnabled());
-    GameSounds::ApplySettings();
-    GameSounds::Play("click");
-    LiveSettingDataProvider::Announce();
-}
+void SettingsPopup::OnMusicPressed() { Flip(&Tandem::Settings::MusicEnabled, &Tandem::Settings::SetMusicEnabled); }
 
-void SettingsPopup::OnEffectsPressed()
-{
-    Tandem::Settings::SetSfxEnabled(!Tandem::Settings::SfxEnabled());
-    GameSounds::ApplySettings();
-    // Heard only when the effects were just switched on.
-    GameSounds::Play("click");
-    LiveSettingDataProvider::Announce();
-}
+// The click is heard only when the effects were just switched on.
+void SettingsPopup::OnEffectsPressed() { Flip(&Tandem::Settings::SfxEnabled, &Tandem::Settings::SetSfxEnabled); }
 
 void SettingsPopup::OnVibratePressed()
 {
-    Tandem::Settings::SetVibrateEnabled(!Tandem::Settings::VibrateEnabled());
+    Flip(&Tandem::Settings::VibrateEnabled, &Tandem::Settings::SetVibrateEnabled);
+}
+
+void SettingsPopup::OnScreenShakePressed()
+{
+    Flip(&Tandem::Settings::ScreenShakeEnabled, &Tandem::Settings::SetScreenShakeEnabled);
+}
+
+void SettingsPopup::OnReduceFlashingPressed()
+{
+    Flip(&Tandem::Settings::ReduceFlashing, &Tandem::Settings::SetReduceFlashing);
+}
+
+void SettingsPopup::Flip(bool (*get)(), void (*set)(bool))
+{
+    set(!get());
+    // The buses follow the sound switches; the others change nothing there.
+    GameSounds::ApplySettings();
     GameSounds::Play("click");
     LiveSettingDataProvider::Announce();
 }

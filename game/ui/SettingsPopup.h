@@ -4,7 +4,8 @@
 #include "framework/ui/Popup.h"
 #include "kit/time/TimeManager.h"
 
-/// The settings dialog: music, sound effects and vibration switches over the blurred game. The
+/// The settings dialog: music, sound effects, vibration, screen shake and reduced flashing
+/// switches over the blurred game. The
 /// game stands still while it is open (its own time-scale entry; the dialog animates in real
 /// time) and goes on once it has closed. The switches show the stored settings through their
 /// bindings; pressing one flips the setting and announces it.
@@ -22,6 +23,8 @@ public:
     void OnMusicPressed();
     void OnEffectsPressed();
     void OnVibratePressed();
+    void OnScreenShakePressed();
+    void OnReduceFlashingPressed();
 
     /// Real time while the dialog holds the game still: its buttons still shrink when pressed.
     float WidgetDeltaTime() const override;
@@ -39,6 +42,8 @@ protected:
     void AnimateDismiss(float seconds, std::function<void()> done) override;
 
 private:
+    /// Flips one stored switch, applies the sound switches, clicks and tells every binding.
+    static void Flip(bool (*get)(), void (*set)(bool));
     void Resume();
 
     Corvid::TimeManager::Entry pause;

@@ -120,15 +120,19 @@ void UIController::Switch(std::function<void()> walk)
 
 void UIController::Update()
 {
-    if (!engine::Input::BackPressed()) return;
+    if (engine::Input::BackPressed()) OnBackPressed();
+}
+
+void UIController::OnBackPressed()
+{
     // An open dialog takes the back press first.
     if (SettingsPopup::Back()) return;
     GameController* game = GameController::Current();
     if (!game) return;
-    // Back leaves whatever is on screen: an end screen takes its way on, a running level is
-    // thrown away and the level starts afresh at its title.
+    // Back leaves an end screen its way on; during play it pauses the game under the settings
+    // dialog (a restart is the HUD's restart button, never an accident of the back key).
     if (GameLostUI* lost = GameLostUI::Current(); lost && lost->IsShown()) {
-        if (lost->watchingAds) return;
+        if (lost->watchingAds || !lost->Settled()) return;
         if (lost->adsGroup && lost->adsGroup->ActiveSelf())
             lost->OnNoThanksPressed();
         else
@@ -136,8 +140,6 @@ void UIController::Update()
     } else if (GameWonUI* won = GameWonUI::Current(); won && won->IsShown()) {
         won->OnNextPressed();
     } else if (game->gameState == GameController::State::Playing && game->activeRoot) {
-        const int levelIndex = game->activeRoot->levelIndex;
-        OnGameBackPressed();
-        game->Play(levelIndex);
+        SettingsPopup::Open();
     }
 }

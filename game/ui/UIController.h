@@ -51,6 +51,9 @@ public:
     void Awake() override;
     /// Escape backs out of a screen, as the back button does.
     void Update() override;
+    /// The back button (Escape on desktop): closes an open dialog, takes an end screen on, and
+    /// during play opens the settings dialog, which pauses the game.
+    void OnBackPressed();
 
 private:
     /// Runs `walk` over the screens now, or after the switch that is running, so that no screen's

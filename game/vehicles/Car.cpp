@@ -132,7 +132,7 @@ void Car::StartPlaying()
 
 void Car::MoveNextStop()
 {
-    GameSounds::Play("send", 0.7f);
+    GameSounds::Play("send");
     ++stopIndex;
     UpdateSpeedToMatchLastStop();
     speedyEntry = true;

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "framework/persistence/Settings.h"
 
 REFLECT_TYPE(TrainSiren, engine::Component)
 {
@@ -41,11 +42,15 @@ void TrainSiren::Activate(bool value)
         horn->Play();
 }
 
-bool TrainSiren::LampLit(int index) const { return on && (index + phase) % 2 == 0; }
+bool TrainSiren::LampLit(int index) const
+{
+    // With flashing reduced both lamps burn steadily while the siren is on.
+    return on && (Tandem::Settings::ReduceFlashing() || (index + phase) % 2 == 0);
+}
 
 void TrainSiren::Update()
 {
-    if (!on || flashPeriod <= 0.0f) return;
+    if (!on || flashPeriod <= 0.0f || Tandem::Settings::ReduceFlashing()) return;
     phaseTime += engine::Time::DeltaTime();
     if (phaseTime < flashPeriod) return;
     phaseTime -= flashPeriod;
@@ -62,6 +67,6 @@ void TrainSiren::ShowLamps()
         if (!lamp) continue;
         const bool lit = LampLit(static_cast<int>(i));
         for (engine::Transform* child : lamp->GetTransform()->Children()) child->GetGameObject()->SetActive(lit);
-        if (lit) lamp->Emit(1);
+        if (lit && !Tandem::Settings::ReduceFlashing()) lamp->Emit(1);
     }
 }

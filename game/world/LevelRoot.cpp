@@ -1,4 +1,5 @@
 #include "game/world/LevelRoot.h"
+#include "framework/persistence/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,10 +69,11 @@ constexpr float LeadIn = 5.0f;
 
 const engine::Color ProblemColor = engine::Color::Red();
 
-// The finish line's confetti cannons go off once, each with a full load, when the level is won.
+// The finish line's confetti cannons go off once, each with a full load, when the level is won;
+// not at all for a player who asked for less flashing.
 void FireConfetti(engine::GameObject* finishLine)
 {
-    if (!finishLine) return;
+    if (!finishLine || Tandem::Settings::ReduceFlashing()) return;
     for (engine::ParticleSystem* cannon : finishLine->GetComponentsInChildren<engine::ParticleSystem>())
         cannon->Emit(cannon->MaxParticles());
 }

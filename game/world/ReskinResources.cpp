@@ -163,6 +163,14 @@ const ReskinResources::ItemColors* ReskinResources::SceneryCombo(int level, cons
         std::optional<ColorTag> floor = ColorOf(combo, floorItem);
         if (!floor || !Contains(avoided, *floor)) candidates.push_back(&combo);
     }
+    // The draw is made every time, so the game's random sequence is the same whether or not a
+    // kept combination is taken.
     auto picked = Corvid::ArrayExtensions::GetRandom(candidates);
-    return picked ? *picked : nullptr;
+    if (auto kept = keptSceneryCombos.find(level); kept != keptSceneryCombos.end() && kept->second < all.size()) {
+        const ItemColors* combo = &all[kept->second];
+        if (std::find(candidates.begin(), candidates.end(), combo) != candidates.end()) return combo;
+    }
+    if (!picked) return nullptr;
+    keptSceneryCombos[level] = static_cast<std::size_t>(*picked - all.data());
+    return *picked;
 }

@@ -183,6 +183,19 @@ def mix(h, other, t):
     return rgb_to_hex([x + (y - x) * t for x, y in zip(a, b)])
 
 
+def luminance(h):
+    """Relative luminance of an sRGB colour, 0 (black) to 1 (white)."""
+    def linear(v):
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = hex_to_rgb(h)
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
 def shade(h, f):
     return rgb_to_hex([v * f for v in hex_to_rgb(h)])
 

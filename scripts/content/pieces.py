@@ -234,16 +234,29 @@ def siren(name, pos2, yaw, index, horn):
         layer=OBSTACLES)
 
 
+# The ad banner's share of the screen's height (150 of the 1920 reference units). The focus
+# cameras stand back by 1 / (1 - share) and aim a little behind the stop line, so the picture they
+# were framed for fits the screen above the banner: the waiting queue's tail ends on the banner's
+# edge instead of under it, and the crossing stays clear of the score above.
+BANNER_SHARE = 150.0 / 1920.0
+FOCUS_ZOOM = 1.0 / (1.0 - BANNER_SHARE)
+FOCUS_FOV = 50
+
+
 def focus_cameras(path, stop_d):
-    # Each camera looks straight at the stop line, so the waiting queue and the crossing both sit
-    # clear of the HUD above and the banner below.
-    p, d = path.at(stop_d)
+    # Each camera looks along the road at a point just behind the stop line.
+    stop, d = path.at(stop_d)
     yaw = yaw_of(d)
     cams = []
     for i, (up, pitch) in enumerate(((11.0, 45.0), (14.0, 60.0))):
+        up *= FOCUS_ZOOM
+        # Half the banner's share of the screen, at the aim point's distance, laid on the ground.
+        distance = up / math.sin(math.radians(pitch))
+        lift = BANNER_SHARE * 2.0 * math.tan(math.radians(FOCUS_FOV / 2)) * distance / 2.0
+        p = v_add(stop, v_mul(d, -lift / math.sin(math.radians(pitch))))
         back = up / math.tan(math.radians(pitch))
         pos = v_add(p, v_mul(d, -back))
-        cams.append(obj("FocusCamera%d" % i, [comp("Camera", {"FieldOfView": 50}, enabled=False)],
+        cams.append(obj("FocusCamera%d" % i, [comp("Camera", {"FieldOfView": FOCUS_FOV}, enabled=False)],
                         pos=(pos[0], up, pos[1]), rot=(pitch, yaw, 0), ref="focus%d" % i))
     return cams
 

@@ -73,7 +73,9 @@ def car_particles(length):
 
 def player_car(name, length, width, height):
     root = obj(name, [
-        comp("Rigidbody", {"IsKinematic": False, "UseGravity": False, "Mass": 1, "AngularDrag": 0.4}),
+        # Air drag only tells once the car is knocked loose (it drives by position): the tumble
+        # stays near the crossing, in the frame, instead of leaving the screen.
+        comp("Rigidbody", {"IsKinematic": False, "UseGravity": False, "Mass": 1, "Drag": 1.6, "AngularDrag": 0.4}),
         comp("BoxCollider", {"Center": [0, 0.08 + height / 2, 0], "Size": [width, height, length]}, ref="bc"),
         comp("Car", {"rb": ref("car"), "baseLength": length, "model": ref("model"), "bc": ref("bc")}),
         comp("ReskinBase", {"guid": "car-" + name.lower()}),
@@ -84,7 +86,9 @@ def player_car(name, length, width, height):
 
 def traffic_car(name, length, width, height, chance):
     root = obj(name, [
-        comp("Rigidbody", {"IsKinematic": True, "UseGravity": False, "Mass": 3}),
+        # Light next to a player car (mass 1): a car the guided run knocks loose that lands on the
+        # convoy is pushed off it, instead of the convoy (held on its path) sinking into it.
+        comp("Rigidbody", {"IsKinematic": True, "UseGravity": False, "Mass": 0.3}),
         comp("BoxCollider", {"Center": [0, 0.1 + height / 2, 0], "Size": [width, height, length]}, ref="col"),
         comp("BoxCollider", {"IsTrigger": True, "Center": [0, 0.1 + height / 2, 0],
                              "Size": [width + 0.7, height + 0.2, length + 1.1]}, ref="nearMiss"),

@@ -2,8 +2,9 @@
 bands and the level book."""
 import uuid
 
-from common import (COLOR_TAGS, PALETTE, box, comp, material, mix, nested, obj, part, rbox, ref, renderer, shade,
+from common import (COLOR_TAGS, PALETTE, box, comp, contrast, hex_to_rgb, material, mix, nested, obj, part, rbox, ref, renderer, shade,
                     write, cylinder)
+from pieces import ASPHALT, ASPHALT_X
 from vehicles import PLAYER_CARS, TRAFFIC
 
 
@@ -81,10 +82,34 @@ def finish_line():
     write("Templates/FinishLine", {"root": root})
 
 
+def convoy_palette(tag):
+    """The player's cars in a colour that stands out on the asphalt (`--validate` checks 2.0 in
+    relative luminance; 2.2 leaves room): the dark and deep tags are lifted towards white in small
+    steps, which keeps their hue (a black car turns gunmetal, a deep red turns cherry)."""
+    color = PALETTE[tag]
+    step = 0
+    while min(contrast(color, road) for road in (ASPHALT, ASPHALT_X)) < 2.2 and step < 40:
+        step += 1
+        color = mix(PALETTE[tag], "#FFFFFF", step * 0.025)
+    return color
+
+
 def scenery_palette(kind, tag):
     base = PALETTE[tag]
     if kind == "floor":
-        return mix(base, "#FFFFFF", 0.3)
+        # Blue grounds lean to periwinkle and sea-green stone: a light sky-blue or cyan sheet reads
+        # as water the convoy would drive into.
+        if tag == "Blue":
+            return "#8A8FC6"
+        if tag == "Blue2":
+            return "#8DB5A8"
+        # A ground whose every channel is high burns out to white in the sun, and only its shadows
+        # keep the colour (pink shadows on a white ground): such pale tags are toned down until
+        # their weakest channel leaves the sun some room.
+        color = mix(base, "#FFFFFF", 0.3)
+        while min(hex_to_rgb(color)) > 0.55:
+            color = shade(color, 0.97)
+        return color
     if kind == "zone":
         return mix(base, "#FFFFFF", 0.18)
     return shade(base, 0.92)
@@ -127,7 +152,7 @@ def reskin():
 
     for name in PLAYER_CARS:
         item("Cars/" + name, "Templates/Cars/" + name, "Car",
-             [(t, material(PALETTE[t], gloss=0.55)) for t in COLOR_TAGS])
+             [(t, material(convoy_palette(t), gloss=0.55)) for t in COLOR_TAGS])
     for name in TRAFFIC:
         item("Traffic/" + name, "Templates/Traffic/" + name, "Enemy",
              [(t, material(PALETTE[t], gloss=0.45)) for t in TRAFFIC_COLORS[name]])

@@ -62,7 +62,8 @@ private:
 TEST_F(AudioTest, TheGamesSoundsAreSynthesisedAtStartUp)
 {
     AudioSystem* audio = AudioSystem::Current();
-    for (const char* name : {"tap", "click", "coin", "pass", "nearmiss", "crash", "siren", "win", "lose", "music"}) {
+    for (const char* name : {"tap", "click", "coin", "pass", "nearmiss", "chain1", "chain8", "tick", "crash", "siren",
+                             "win", "lose", "music"}) {
         SCOPED_TRACE(name);
         auto clip = audio->Clip(name);
         ASSERT_NE(clip, nullptr);

@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "framework/persistence/Settings.h"
 #include "game/camera/CameraController.h"
 #include "game/session/GameController.h"
 #include "game/world/LevelRoot.h"
@@ -131,6 +132,20 @@ TEST_F(CameraControllerTest, ShakeKillsTheOldOneAndLeavesNoOffset)
     EXPECT_EQ(Tweens::PlayingCount(TweenId("shakecam")), 0);
     ExpectNear(controller->shakeEul, Vector3(), "offset after the shake");
     ExpectNear(camera->GetTransform()->LocalEulerAngles(), rest, "angles after two shakes");
+}
+
+TEST_F(CameraControllerTest, NoShakeOnceThePlayerSwitchedItOff)
+{
+    controller->GoTo(Vector3(0, 0, 0), true);
+    const Vector3 rest = camera->GetTransform()->LocalEulerAngles();
+    Tandem::Settings::SetScreenShakeEnabled(false);
+    controller->Shake();
+    EXPECT_EQ(Tweens::PlayingCount(TweenId("shakecam")), 0);
+    Frames(5);
+    ExpectNear(camera->GetTransform()->LocalEulerAngles(), rest, "angles");
+    Tandem::Settings::SetScreenShakeEnabled(true);
+    controller->Shake();
+    EXPECT_EQ(Tweens::PlayingCount(TweenId("shakecam")), 1);
 }
 
 TEST_F(CameraControllerTest, ShakeDuringAFollowLeavesTheAnglesToTheFollow)

@@ -126,6 +126,13 @@ const BrokenCase brokenCases[] = {
      "ReskinResources.json", "ReskinResources.manualCombos", "no combo with a Pink floor"},
     {"combo colour without an entry", "ReskinResources.json", "/fields/manualCombos/0/zone1Color", R"("Red")",
      "ReskinResources.json", "ReskinResources.manualCombos[0].zone1Color", "Red has no entry in Reskin/Floor.json"},
+    {"convoy as dark as the asphalt", "Reskin/Car.json", "/fields/entries/1/obj/material/color", R"("#2C2F36")",
+     "Reskin/Car.json", "ReskinItem.entries[1].obj",
+     "Black #2C2F36 on the road's #101214 (Templates/Pieces/Cross.json: Cross/Asphalt) has a contrast of 1.40, "
+     "under 2.00"},
+    {"ground as dark as the road", "Reskin/Floor.json", "/fields/entries/1/obj/material/color", R"("#1E2024")",
+     "ReskinResources.json", "ReskinResources.manualCombos[1].floorColor",
+     "the ground Blue #1E2024 (Reskin/Floor.json) against the road's #101214"},
     {"traffic standing still", "Configs/Spawn/Easy.json", "/fields/speed", R"({"a": 0, "b": 4})",
      "Configs/Spawn/Easy.json", "SpawnConfig.speed", "positive speed"},
     {"trains standing still", "Configs/Spawn/Easy.json", "/fields/trainSpeed", "-5", "Configs/Spawn/Easy.json",

@@ -154,6 +154,12 @@ TEST_F(Feedback, ConfettiGoesOffOnceTheRearCarClearsTheLastStop)
             EXPECT_FALSE(cannon->Emitting()) << c.what;
         }
     }
+
+    // A player who asked for less flashing gets the win without the burst.
+    Tandem::Settings::SetReduceFlashing(true);
+    for (auto* cannon : cannons) cannon->Clear();
+    root->OnCarPassStopEnd(behind);
+    for (auto* cannon : cannons) EXPECT_EQ(cannon->AliveCount(), 0);
 }
 
 class Siren : public testsupport::EngineTest {
@@ -218,6 +224,20 @@ TEST_F(Siren, WailsAndFlashesItsLampsInTurnWhileOn)
     siren->Activate(false);
     EXPECT_FALSE(horn->IsPlaying());
     EXPECT_FALSE(siren->LampLit(0) || siren->LampLit(1));
+}
+
+TEST_F(Siren, WithFlashingReducedBothLampsBurnSteadily)
+{
+    Tandem::Settings::SetReduceFlashing(true);
+    siren->Activate(true);
+    EXPECT_TRUE(horn->IsPlaying()) << "the warning is still heard";
+    for (int period = 0; period < 3; ++period) {
+        EXPECT_TRUE(GlowShown(0) && GlowShown(1)) << "period " << period;
+        Seconds(siren->flashPeriod);
+    }
+    EXPECT_EQ(siren->lights[0]->AliveCount() + siren->lights[1]->AliveCount(), 0) << "no halo flashes";
+    siren->Activate(false);
+    EXPECT_FALSE(LampObjectOn(0) || LampObjectOn(1));
 }
 
 class Music : public testsupport::EngineTest {};

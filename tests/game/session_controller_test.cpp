@@ -5,10 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/session/GameBook.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
 #include "game/ui/GameLostUI.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/UIController.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
@@ -284,6 +288,24 @@ TEST_F(GuidedRunTest, SendsEveryWaitingCarAndEndsWhenTheRearCarIsParked)
     EXPECT_TRUE(controller->powerupActive);
     ParkRearCar();
     EXPECT_FALSE(controller->powerupActive);
+}
+
+// The run bought before any tap is the player's first command: "TAP TO SEND A CAR" must not stay
+// over the run and after it.
+TEST_F(GuidedRunTest, TheRunClearsThePrePlayHintAsATapWould)
+{
+    auto* canvas = engine::RectTransform::Create("UI");
+    canvas->GetGameObject()->AddComponent<engine::Canvas>();
+    GameUI* hud = engine::Instantiate("Templates/UI/HUD", canvas->GetTransform())->GetComponent<GameUI>();
+    Frames(1);
+    hud->OnGameStart();
+    ASSERT_TRUE(hud->prePlayGroup->ActiveSelf());
+    GamePrefs::SetPowerupCounted(controller->powerupRequire);
+    ASSERT_TRUE(controller->OnActivatePowerup());
+    EXPECT_FALSE(hud->prePlayGroup->ActiveSelf());
+    EXPECT_TRUE(hud->mainPlayGroup->ActiveSelf());
+    ParkRearCar();
+    EXPECT_FALSE(hud->prePlayGroup->ActiveSelf());
 }
 
 TEST_F(GuidedRunTest, ARearCarParkedShortOfTheCrossingsEndEndsItToo)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Instantiate.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UiAnimator.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
+#include "game/ui/CoinCorner.h"
 #include "game/ui/EmojiBubble.h"
 #include "game/ui/EmojiResources.h"
 #include "game/ui/GameUI.h"
@@ -84,6 +86,30 @@ TEST_F(HudTest, LevelStartShowsTheTitleAndHintByLevel)
         EXPECT_TRUE(hud->subPlayGroup->ActiveSelf());
         EXPECT_EQ(hud->title->CurrentClip(), "Out");
     }
+}
+
+TEST_F(HudTest, ACollectedCoinFliesIntoTheCounterWhichBounces)
+{
+    CoinCorner* corner = hud->coinCorner.Get();
+    ASSERT_TRUE(corner->icon);
+    engine::Transform* icon = corner->icon.Get();
+    const Vector3 from(300.0f, 900.0f, 0.0f);
+    corner->FlyCoinFrom(from, hud->GetTransform());
+    engine::GameObject* flying = nullptr;
+    for (engine::Transform* child : hud->GetTransform()->Children())
+        if (child->GetGameObject()->Name() == "FlyingCoin") flying = child->GetGameObject();
+    ASSERT_NE(flying, nullptr);
+    engine::Ref<engine::GameObject> coin(flying);
+    EXPECT_NEAR((flying->GetTransform()->Position() - from).Magnitude(), 0.0f, 0.01f) << "it leaves from the coin";
+    Seconds(corner->flightTime * 0.5f);
+    ASSERT_TRUE(coin);
+    const float halfway = (coin->GetTransform()->Position() - icon->Position()).Magnitude();
+    EXPECT_LT(halfway, (from - icon->Position()).Magnitude()) << "on its way to the counter";
+    Seconds(corner->flightTime * 0.5f + 0.05f);
+    EXPECT_FALSE(coin) << "landed";
+    EXPECT_NE(icon->LocalScale().x, 1.0f) << "the counter's coin bounces";
+    Seconds(0.4);
+    EXPECT_FLOAT_EQ(icon->LocalScale().x, 1.0f);
 }
 
 TEST_F(HudTest, QuickScoreAdditionsPunchFromTheFinishedOne)

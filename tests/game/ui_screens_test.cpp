@@ -11,6 +11,7 @@
 #include "engine/resources/Instantiate.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -181,9 +182,9 @@ TEST_F(ScreensTest, AVideoClosedEarlyLosesTheRun)
     EXPECT_FALSE(game->usedSecondChance);
 }
 
-// The lost screen comes on the crash frame over a frozen game: it settles in real time, while the
-// countdown already runs, and keeps its texts and buttons off the middle of the screen, where the
-// crash happened (the crossing sits there in every stop's framing).
+// The lost screen comes on the crash frame over a frozen game: it stays clear for the crash's beat,
+// then settles in real time, while the countdown already runs, and keeps its texts and buttons off the middle of the
+// screen, where the crash happened (the crossing sits there in every stop's framing).
 TEST_F(ScreensTest, LostScreenSettlesInRealTimeAndLeavesTheCrashInView)
 {
     // Laid out as in the game, from the portrait reference.
@@ -194,9 +195,19 @@ TEST_F(ScreensTest, LostScreenSettlesInRealTimeAndLeavesTheCrashInView)
         engine::Time::SetTimeScale(0.0f);
         OfferSecondChance();
         ASSERT_TRUE(lost->IsShown()) << "at once";
-        EXPECT_GT(lost->title->GetTransform()->LocalScale().x, 1.0f) << offer;
-        for (const auto& group : lost->slideIn) EXPECT_LT(group->AnchoredPosition().y, 0.0f) << offer;
-        Seconds(lost->entranceTime + 0.05);
+        // The crash's beat: the screen is there but clear, and its buttons take no press.
+        for (const double at : {0.0, lost->crashBeat - 0.05}) {
+            Seconds(at);
+            EXPECT_FLOAT_EQ(lost->content->Alpha(), 0.0f) << offer << " at " << at;
+            EXPECT_FALSE(lost->content->BlocksRaycasts()) << offer;
+            ui->OnBackPressed();
+            EXPECT_EQ(loseSteps, offer ? 0 : 1) << "the back button waits for the beat too";
+            EXPECT_GT(lost->title->GetTransform()->LocalScale().x, 1.0f) << offer;
+            for (const auto& group : lost->slideIn) EXPECT_LT(group->AnchoredPosition().y, 0.0f) << offer;
+        }
+        Seconds(lost->entranceTime + 0.1);
+        EXPECT_FLOAT_EQ(lost->content->Alpha(), 1.0f) << offer;
+        EXPECT_TRUE(lost->content->BlocksRaycasts()) << offer;
         EXPECT_FLOAT_EQ(lost->title->GetTransform()->LocalScale().x, 1.0f) << offer;
         for (const auto& group : lost->slideIn) EXPECT_FLOAT_EQ(group->AnchoredPosition().y, 0.0f) << offer;
         if (offer) {

@@ -16,6 +16,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/ToggleSprite.h"
+#include "game/ui/UIController.h"
 #include "game/world/LevelRoot.h"
 #include "services/ads/VideoListener.h"
 #include "tests/game/UiTestSupport.h"
@@ -109,6 +110,26 @@ TEST_F(SettingsPopupTest, ItsButtonsShrinkWhenPressedWhileTheGameStandsStill)
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 }
 
+// The back button during play pauses under the dialog; the level is left as it stands (a restart
+// is the HUD's button), and a second press goes back to it.
+TEST_F(SettingsPopupTest, BackDuringPlayPausesAndASecondBackResumesTheSameRun)
+{
+    auto* ui = hud->GetGameObject()->GetTransform()->Parent()->GetGameObject()->AddComponent<UIController>();
+    game->gameState = GameController::State::Playing;
+    LevelRoot* root = game->activeRoot.Get();
+    ui->OnBackPressed();
+    EXPECT_TRUE(settings->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(game->activeRoot.Get(), root) << "the run goes on";
+    EXPECT_EQ(game->gameState, GameController::State::Playing);
+    Frames(30);
+    ui->OnBackPressed();
+    Frames(30);
+    EXPECT_FALSE(settings->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(game->activeRoot.Get(), root);
+}
+
 TEST_F(SettingsPopupTest, SwitchesFlipTheStoredSettingsAndShowThem)
 {
     struct Case {
@@ -120,6 +141,8 @@ TEST_F(SettingsPopupTest, SwitchesFlipTheStoredSettingsAndShowThem)
         {"Music", &SettingsPopup::OnMusicPressed, &Tandem::Settings::MusicEnabled},
         {"Sound", &SettingsPopup::OnEffectsPressed, &Tandem::Settings::SfxEnabled},
         {"Vibration", &SettingsPopup::OnVibratePressed, &Tandem::Settings::VibrateEnabled},
+        {"ScreenShake", &SettingsPopup::OnScreenShakePressed, &Tandem::Settings::ScreenShakeEnabled},
+        {"ReduceFlashing", &SettingsPopup::OnReduceFlashingPressed, &Tandem::Settings::ReduceFlashing},
     };
     SettingsPopup::Open();
     Frames(2);

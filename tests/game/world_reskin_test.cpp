@@ -124,6 +124,7 @@ TEST_F(RecordedPicks, ThemesCarColoursAndSceneryForGivenLevelsAndSeeds)
         const std::vector<Color> avoided =
             ReskinResources::AvoidedColors(resources->CarColors(row.level, Mode::Single), Mode::Single);
         engine::Random::InitState(row.seed);
+        resources->keptSceneryCombos.clear(); // each row is a level's first build in a fresh launch
         const ReskinResources::ItemColors* combo = resources->SceneryCombo(row.level, avoided);
         ASSERT_NE(combo, nullptr);
         std::string text;
@@ -211,13 +212,14 @@ protected:
         return names;
     }
 
-    /// Floor colours seen over several builds of the level.
+    /// Floor colours seen over several builds of the level, each as in a new launch of the app.
     std::set<std::string> FloorsOver(int runs, int level, Mode mode, MapTheme theme)
     {
         std::set<std::string> seen;
         root->levelIndex = level;
         for (int i = 0; i < runs; ++i) {
             engine::Random::InitState(i + 1);
+            resources.keptSceneryCombos.clear();
             root->SetupReskin(resources, mode, theme);
             seen.insert(Worn(floor));
         }
@@ -315,6 +317,44 @@ TEST_F(Reskin, SingleModeColourHoldsForTheSessionAndMovesWithTheSeed)
         changed += resources.CarColors(level, Mode::Single) != first[static_cast<std::size_t>(level)];
     GameController::SessionSeed = saved;
     EXPECT_GT(changed, 0) << "a new launch picks new colours";
+}
+
+// A restart builds the level again: its scenery stays as the player first saw it, while the game's
+// random sequence moves on as before.
+TEST_F(Reskin, ALevelBuiltAgainKeepsItsSceneryAndTheRandomSequence)
+{
+    root->levelIndex = 3;
+    engine::Random::InitState(7);
+    root->SetupReskin(resources, Mode::Single, MapTheme::City);
+    const std::string first = Worn(floor);
+    std::set<std::string> seen;
+    for (int i = 0; i < 20; ++i) {
+        engine::Random::InitState(100 + i);
+        root->SetupReskin(resources, Mode::Single, MapTheme::City);
+        seen.insert(Worn(floor));
+        const float after = engine::Random::Value();
+        engine::Random::InitState(100 + i);
+        ReskinResources fresh = resources;
+        fresh.keptSceneryCombos.clear();
+        fresh.SceneryCombo(3, ReskinResources::AvoidedColors({Color::Blue}, Mode::Single));
+        EXPECT_EQ(engine::Random::Value(), after) << "the draw is made either way";
+    }
+    EXPECT_EQ(seen, std::set<std::string>{first});
+
+    // Another level draws its own; one whose kept floor is now avoided draws again.
+    root->levelIndex = 4;
+    std::set<std::string> others;
+    for (int i = 0; i < 20; ++i) {
+        engine::Random::InitState(200 + i);
+        resources.keptSceneryCombos.erase(4);
+        root->SetupReskin(resources, Mode::Single, MapTheme::City);
+        others.insert(Worn(floor));
+    }
+    EXPECT_GT(others.size(), 1u);
+    resources.keptSceneryCombos[5] = static_cast<std::size_t>(Color::Blue); // combos follow the colour order
+    root->levelIndex = 5;
+    root->SetupReskin(resources, Mode::Single, MapTheme::City);
+    EXPECT_NE(Worn(floor), "Blue") << "the cars are blue";
 }
 
 TEST_F(Reskin, OnlyActiveKnownKindsWithTheColourChange)

@@ -97,4 +97,23 @@ TEST_F(UiAdOverlayTest, BannerStripSitsAtTheEdgeItWasAskedForAndTakesTaps)
     EXPECT_FALSE(overlay->BannerStrip()->GetGameObject()->ActiveInHierarchy());
 }
 
+// A full-screen ad covers everything, the banner strip included: a tap where the banner is lands on
+// the ad, and the ad draws after the banner.
+TEST_F(UiAdOverlayTest, AFullScreenAdCoversTheBanner)
+{
+    for (const auto format : {AdShowRequest::Format::Interstitial, AdShowRequest::Format::Rewarded}) {
+        int bannerClicks = 0;
+        seen.clear();
+        overlay->ShowBanner(BannerPlacement::Bottom, [&] { ++bannerClicks; });
+        overlay->ShowInterstitial(Ad(format), Recording());
+        TapOn(overlay->BannerStrip());
+        EXPECT_EQ(bannerClicks, 0) << "the banner took a tap through the ad";
+        EXPECT_EQ(seen, std::vector<std::string>{"clicked"});
+        EXPECT_GT(overlay->AdBody()->GetTransform()->GetSiblingIndex(),
+                  overlay->BannerStrip()->GetTransform()->GetSiblingIndex());
+        overlay->Close();
+        overlay->HideBanner();
+    }
+}
+
 } // namespace

@@ -53,10 +53,23 @@ void UiAdOverlay::Awake()
     canvas->SetSortOrder(SortOrder);
     root->GetGameObject()->AddComponent<engine::CanvasScaler>();
 
+    // The banner strip, full width, at the top or the bottom. Made first, so it draws under the
+    // full-screen ad: a full-screen ad covers everything, the banner included.
+    bannerRect = RectTransform::Create("Banner", root);
+    bannerRect->SetSizeDelta({0.0f, BannerHeight});
+    banner = ButtonOn(bannerRect.Get(), Color(0.98f, 0.78f, 0.18f, 1.0f));
+    banner->onClick.AddListener([this] {
+        if (bannerClicked) bannerClicked();
+    });
+    engine::Text* bannerText = Label("Label", bannerRect.Get(), {0.0f, 0.0f}, {1.0f, 1.0f}, 48);
+    bannerText->SetText("Advertisement - tap to learn more");
+    bannerText->SetColor(Color(0.1f, 0.1f, 0.1f, 1.0f));
+    banner->GetGameObject()->SetActive(false);
+
     // The full-screen ad: the panel takes every tap, so nothing of the game below reacts.
     RectTransform* panelRect = Stretched("Ad", root);
     panel = panelRect->GetGameObject();
-    body = ButtonOn(panelRect, Color(0.05f, 0.06f, 0.09f, 0.94f));
+    body = ButtonOn(panelRect, Color(0.05f, 0.06f, 0.09f, 1.0f));
     body->onClick.AddListener([this] {
         if (showing && handlers.clicked) handlers.clicked();
     });
@@ -72,18 +85,6 @@ void UiAdOverlay::Awake()
     closeButton->onClick.AddListener([this] { PressClose(); });
     Label("Label", closeRect, {0.0f, 0.0f}, {1.0f, 1.0f}, 48)->SetText("Close");
     panel->SetActive(false);
-
-    // The banner strip, full width, at the top or the bottom.
-    bannerRect = RectTransform::Create("Banner", root);
-    bannerRect->SetSizeDelta({0.0f, BannerHeight});
-    banner = ButtonOn(bannerRect.Get(), Color(0.98f, 0.78f, 0.18f, 1.0f));
-    banner->onClick.AddListener([this] {
-        if (bannerClicked) bannerClicked();
-    });
-    engine::Text* bannerText = Label("Label", bannerRect.Get(), {0.0f, 0.0f}, {1.0f, 1.0f}, 44);
-    bannerText->SetText("Advertisement - tap to learn more");
-    bannerText->SetColor(Color(0.1f, 0.1f, 0.1f, 1.0f));
-    banner->GetGameObject()->SetActive(false);
 }
 
 void UiAdOverlay::ShowInterstitial(const AdShowRequest& shown, AdOverlayHandlers shownHandlers)
