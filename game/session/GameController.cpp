@@ -214,7 +214,10 @@ void GameController::OnTap(engine::Vector2)
     if (powerupActive || !root) return;
     // Taps before the convoy has rolled up to the first stop do nothing.
     Car* first = root->cars.empty() ? nullptr : root->cars.front().Get();
-    if (!first || (first->stopIndex == 0 && !first->isAtStop)) return;
+    if (!first || (first->stopIndex == 0 && !first->isAtStop)) {
+        if (auto* hud = GameUI::Current(); hud && first) hud->OnTapTooEarly();
+        return;
+    }
     if (auto* hud = GameUI::Current()) hud->OnTap();
     root->MoveCar(true);
 }
