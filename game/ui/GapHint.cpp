@@ -17,8 +17,8 @@
 #include "game/vehicles/EnemyRoadCar.h"
 #include "game/vehicles/EnemyVehicle.h"
 #include "game/world/CombinedPlayPath.h"
-#include "game/world/MapPiece.h"
 #include "game/world/LevelRoot.h"
+#include "game/world/MapPiece.h"
 
 REFLECT_TYPE(GapHint, engine::Component)
 {
@@ -87,7 +87,8 @@ void Cover(engine::Image& cue, const LevelRoot& root, const CombinedPlayPath::St
            const CameraController& camera)
 {
     auto nearEdge = root.combinedPlayPath->Interpolate(stop.startInterp.distance + FirstLaneOffset, true);
-    const engine::Vector3 from = camera.ConvertPositionToUI(nearEdge ? nearEdge->Position() : stop.startInterp.Position());
+    const engine::Vector3 from =
+        camera.ConvertPositionToUI(nearEdge ? nearEdge->Position() : stop.startInterp.Position());
     const engine::Vector3 to = camera.ConvertPositionToUI(stop.endInterp.Position());
     engine::Transform* t = cue.GetTransform();
     t->SetPosition((from + to) * 0.5f);

@@ -16,8 +16,8 @@ std::string Printf(const char* format, auto... values)
 
 std::string RunReport::Header()
 {
-    return Printf("%-8s %6s %5s %-7s %5s %4s %-10s %6s %5s %5s %5s %6s %8s %7s %8s %8s", "bot", "seed", "level", "theme",
-                  "stops", "cars", "result", "score", "coins", "near", "chain", "guided", "seconds", "roll-in",
+    return Printf("%-8s %6s %5s %-7s %5s %4s %-10s %6s %5s %5s %5s %6s %8s %7s %8s %8s", "bot", "seed", "level",
+                  "theme", "stops", "cars", "result", "score", "coins", "near", "chain", "guided", "seconds", "roll-in",
                   "max wait", "mid wait");
 }
 
