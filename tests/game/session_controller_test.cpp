@@ -5,10 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "game/session/GameBook.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
 #include "game/ui/GameLostUI.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/UIController.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
@@ -152,10 +154,14 @@ TEST_F(ControllerTest, ATapWaitsForTheConvoyToReachTheFirstStopWhileAHoldGoesToT
 {
     LevelRoot* root = MakeRoot(0, 2);
     root->playing = true;
+    auto* hud = engine::GameObject::Create("HUD")->AddComponent<GameUI>();
+    hud->prePlayGroup = engine::GameObject::Create("PrePlay");
     Car* front = root->cars[0].Get();
     front->moving = true; // still rolling up to the first stop
     controller->OnTap({});
     EXPECT_EQ(front->stopIndex, 0);
+    EXPECT_TRUE(engine::Tweens::IsTweening(hud->prePlayGroup->GetTransform())) << "the tap hint pulses: felt, not yet";
+    EXPECT_TRUE(hud->prePlayGroup->ActiveSelf()) << "and the run has not begun";
     controller->OnHold({}); // passed on, but the root sends only a car standing at the line
     EXPECT_EQ(front->stopIndex, 0);
 
