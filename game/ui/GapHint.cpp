@@ -26,6 +26,7 @@ REFLECT_TYPE(GapHint, engine::Component)
         .Field("cue", &GapHint::cue)
         .Field("label", &GapHint::label)
         .Field("prePlayGroup", &GapHint::prePlayGroup)
+        .Field("prePlayHint", &GapHint::prePlayHint)
         .Field("lastLevelIndex", &GapHint::lastLevelIndex)
         .Field("passesToLearn", &GapHint::passesToLearn)
         .Field("waitText", &GapHint::waitText)
@@ -159,9 +160,15 @@ void GapHint::Update()
     const float step = fadeTime > 0.0f ? engine::Time::UnscaledDeltaTime() / fadeTime : 1.0f;
     shown = show ? std::min(1.0f, shown + step) : std::max(0.0f, shown - step);
     if (group) group->SetAlpha(shown);
+    const bool clear = shown > 0.0f && root && CrossingClear(*root);
+    const bool prePlay = prePlayGroup && prePlayGroup->ActiveSelf();
+    // Before the first tap the pre-play line says to tap; while the way is shut the words say to wait.
+    if (prePlayHint) {
+        const bool tapLine = shown <= 0.0f || clear || !prePlay;
+        if (prePlayHint->ActiveSelf() != tapLine) prePlayHint->SetActive(tapLine);
+    }
     if (shown <= 0.0f) return;
 
-    const bool clear = root && CrossingClear(*root);
     if (cue) {
         const CombinedPlayPath::StopPoint* stop =
             root->combinedPlayPath ? root->combinedPlayPath->GetStopPoint(root->currentStopIndex, false) : nullptr;
@@ -174,7 +181,7 @@ void GapHint::Update()
         cue->SetColor(colour);
     }
     if (label) {
-        const bool speak = !prePlayGroup || !prePlayGroup->ActiveSelf();
+        const bool speak = !prePlay || !clear;
         label->GetGameObject()->SetActive(speak);
         if (speak) {
             label->SetText(clear ? goText : waitText);

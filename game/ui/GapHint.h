@@ -25,8 +25,10 @@ public:
     /// The band over the crossing, placed over it every frame.
     engine::Ref<engine::Image> cue;
     engine::Ref<engine::Text> label;
-    /// The pre-play hint, which speaks first: the words wait until it has gone.
+    /// The pre-play hint, which speaks first: the words wait until it has gone, except that while
+    /// the way is shut they stand in for its line (`prePlayHint`), which would say to tap.
     engine::Ref<engine::GameObject> prePlayGroup;
+    engine::Ref<engine::GameObject> prePlayHint;
     /// Levels up to this index (0-based) teach.
     int lastLevelIndex = 0;
     int passesToLearn = 5;
