@@ -217,7 +217,13 @@ bool GameController::TapCounts() const
 
 void GameController::OnTap(engine::Vector2)
 {
-    if (!TapCounts()) return;
+    if (!TapCounts()) {
+        // A tap while the convoy rolls in sends nothing, but the hint answers it.
+        LevelRoot* root = activeRoot.Get();
+        const bool rollingIn = !powerupActive && root && !root->cars.empty() && root->cars.front().Get();
+        if (auto* hud = GameUI::Current(); hud && rollingIn) hud->OnTapTooEarly();
+        return;
+    }
     if (auto* hud = GameUI::Current()) hud->OnTap();
     activeRoot->MoveCar(true);
 }

@@ -71,6 +71,15 @@ void GameUI::OnTap()
     if (title) title->SetTrigger("Out");
 }
 
+void GameUI::OnTapTooEarly()
+{
+    if (!prePlayGroup || !prePlayGroup->ActiveInHierarchy()) return;
+    engine::Transform* hint = prePlayGroup->GetTransform();
+    // Finished first, so taps in quick succession never leave the hint mid-scale.
+    engine::Tweens::KillTarget(hint, true);
+    engine::Tweens::PunchScale(hint, engine::Vector3(0.12f, 0.12f, 0.0f), 0.35f, 6, 1.0f);
+}
+
 void GameUI::OnGameEnd()
 {
     if (levelBar) levelBar->autoRefresh = false;

@@ -44,6 +44,9 @@ public:
     void OnGameStart();
     /// Leaves the pre-play view on the first command of a run.
     void OnTap();
+    /// A tap while the convoy still rolls up to the first stop: it cannot count yet, so the tap
+    /// hint pulses to say it was felt.
+    void OnTapTooEarly();
     void OnGameEnd();
     void ShowExpression();
     void ShowScoreAdd(int score, const std::string& sub, bool yellow);

@@ -442,7 +442,10 @@ void LevelRoot::OnSecondChanceReceived()
 float LevelRoot::CalculateCurrentProgress() const
 {
     if (!combinedPlayPath || combinedPlayPath->stopPoints.empty() || cars.empty()) return 0.0f;
-    const float length = combinedPlayPath->stopPoints.back().endInterp.distance;
+    // Driven from the first stop line on: rolling up to it is no progress, so a run lost before
+    // any crossing shows 0 %.
+    const float start = combinedPlayPath->stopPoints.front().startInterp.distance;
+    const float length = combinedPlayPath->stopPoints.back().endInterp.distance - start;
     float values = 0.0f, weights = 0.0f;
     for (std::size_t i = 0; i < cars.size(); ++i) {
         const Car* car = cars[i].Get();
@@ -451,7 +454,7 @@ float LevelRoot::CalculateCurrentProgress() const
             weights += 1.0f;
             continue;
         }
-        const float p = length > 0.0f ? engine::Mathf::Clamp(car->roadDistance / length, 0.0f, 1.0f) : 1.0f;
+        const float p = length > 0.0f ? engine::Mathf::Clamp((car->roadDistance - start) / length, 0.0f, 1.0f) : 1.0f;
         // The rear car counts double: the level is done only when it is through.
         const float weight = i + 1 == cars.size() ? 2.0f : 1.0f;
         values += p * weight;

@@ -155,10 +155,14 @@ def stop_marks(path, stop_d):
     return out
 
 
-def lane_road(name, center, c_dir, direction, dist_mult, index):
-    """One crossing lane with its traffic: an EnemyRoadCar whose path runs along its local X."""
+def lane_road(name, center, c_dir, direction, dist_mult, approach, index):
+    """One crossing lane with its traffic: an EnemyRoadCar whose path runs along its local X, from
+    `approach` units before the convoy's way (off screen) to the far side. A road's first car is due
+    as play starts, so the approach also decides when it meets the convoy: shorter than the convoy's
+    own roll-in (14 units at the same speed), it passes just before the convoy arrives and leaves
+    the way open."""
     yaw = math.degrees(math.atan2(-c_dir[1], c_dir[0]))
-    pts = [[-CROSS_HALF, 0, 0], [CROSS_HALF, 0, 0]] if direction > 0 else [[CROSS_HALF, 0, 0], [-CROSS_HALF, 0, 0]]
+    pts = [[-approach, 0, 0], [CROSS_HALF, 0, 0]] if direction > 0 else [[approach, 0, 0], [-CROSS_HALF, 0, 0]]
     return obj(name, [comp("EnemyRoadCar", {"pathGroup": {"paths": [{"points": pts}]}, "distanceMult": dist_mult},
                            ref="enemy%d" % index)], pos=(center[0], 0, center[1]), rot=(0, yaw, 0))
 
@@ -329,10 +333,10 @@ def theme_decor(path, lines, seed):
 
 def piece(mp_id, path, end_dir, crossings, seed, stop=True):
     """crossings: list of (kind, distance along the path, lanes or tracks, lane directions, skew degrees,
-    distance multiplier)."""
+    distance multiplier, approach of the lanes' traffic)."""
     bands, lines, enemies, visuals, children = [], [], [], [], []
     enemy_index = 0
-    for k, (kind, d, count, dirs, skew, mult) in enumerate(crossings):
+    for k, (kind, d, count, dirs, skew, mult, approach) in enumerate(crossings):
         p, t = path.at(d)
         right = (t[1], -t[0])
         a = math.radians(skew)
@@ -347,7 +351,7 @@ def piece(mp_id, path, end_dir, crossings, seed, stop=True):
             for i in range(count):
                 offset = -width / 2 + (i + 0.5) * LANE
                 center = v_add(p, v_mul(n_dir, offset))
-                children.append(lane_road("Lane%d_%d" % (k, i), center, c_dir, dirs[i], mult, enemy_index))
+                children.append(lane_road("Lane%d_%d" % (k, i), center, c_dir, dirs[i], mult, approach, enemy_index))
                 enemies.append(ref("enemy%d" % enemy_index))
                 enemy_index += 1
         else:
@@ -417,13 +421,14 @@ EXIT = 6.5
 
 
 def straight_piece(mp_id, crossings, seed):
-    """crossings: list of (kind, count, dirs, skew, mult); laid out one after the other past the approach."""
+    """crossings: list of (kind, count, dirs, skew, mult, traffic approach); laid out one after the other
+    past the approach."""
     placed, d = [], APPROACH
-    for kind, count, dirs, skew, mult in crossings:
+    for kind, count, dirs, skew, mult, approach in crossings:
         width = count * (LANE if kind == "road" else TRACK)
         half = (width / 2) / math.cos(math.radians(skew)) + ROAD_W / 2 * abs(math.tan(math.radians(skew)))
         d += half
-        placed.append((kind, d, count, dirs, skew, mult))
+        placed.append((kind, d, count, dirs, skew, mult, approach))
         d += half + 1.2
     length = int(math.ceil(d - 1.2 + EXIT))
     path, end_dir = make_path(length, 0, 0, 0)
@@ -431,22 +436,25 @@ def straight_piece(mp_id, crossings, seed):
 
 
 def make_all():
+    # Gap multipliers and traffic approaches per crossing. The more lanes the convoy needs clear at
+    # once, the more room each lane's cars leave and the earlier the next one shows (so the far lanes'
+    # gaps can be judged); the bots' table (docs/difficulty.md) set them.
     ids = []
-    ids.append(straight_piece("Cross1", [("road", 1, [1], 0, GAP)], 11))
-    ids.append(straight_piece("Cross1Left", [("road", 1, [-1], 0, GAP)], 12))
-    ids.append(straight_piece("Cross2", [("road", 2, [1, -1], 0, GAP)], 13))
-    ids.append(straight_piece("Cross3", [("road", 3, [1, 1, -1], 0, GAP * 1.05)], 14))
-    ids.append(straight_piece("Cross4", [("road", 4, [1, 1, -1, -1], 0, GAP * 1.25)], 15))
-    ids.append(straight_piece("FastLane", [("road", 2, [-1, -1], 0, GAP * 1.4)], 16))
-    ids.append(straight_piece("Train", [("rail", 1, [1], 0, 1.0)], 17))
-    ids.append(straight_piece("Train2", [("rail", 2, [1, -1], 0, 1.0)], 18))
-    ids.append(straight_piece("RoadRail", [("road", 2, [1, -1], 0, GAP), ("rail", 1, [-1], 0, 1.0)], 19))
-    ids.append(straight_piece("Diagonal", [("road", 2, [1, -1], 30, GAP)], 20))
+    ids.append(straight_piece("Cross1", [("road", 1, [1], 0, GAP, 8.5)], 11))
+    ids.append(straight_piece("Cross1Left", [("road", 1, [-1], 0, GAP, 8.5)], 12))
+    ids.append(straight_piece("Cross2", [("road", 2, [1, -1], 0, 1.6, 8.5)], 13))
+    ids.append(straight_piece("Cross3", [("road", 3, [1, 1, -1], 0, 2.4, 9.5)], 14))
+    ids.append(straight_piece("Cross4", [("road", 4, [1, 1, -1, -1], 0, 4.0, 10.5)], 15))
+    ids.append(straight_piece("FastLane", [("road", 2, [-1, -1], 0, GAP * 1.4, 8.5)], 16))
+    ids.append(straight_piece("Train", [("rail", 1, [1], 0, 1.0, None)], 17))
+    ids.append(straight_piece("Train2", [("rail", 2, [1, -1], 0, 1.0, None)], 18))
+    ids.append(straight_piece("RoadRail", [("road", 2, [1, -1], 0, 1.6, 8.5), ("rail", 1, [-1], 0, 1.0, None)], 19))
+    ids.append(straight_piece("Diagonal", [("road", 2, [1, -1], 30, 1.7, 10.0)], 20))
     for mp_id, turn, seed in (("CurveLeft", -45, 21), ("CurveRight", 45, 22)):
         path, end_dir = make_path(2, turn, 7.0, 6)
         d = path.length + 0.5 + LANE
         path, end_dir = make_path(2, turn, 7.0, 6 + 2 * LANE + 1.0 + EXIT)
-        ids.append(piece(mp_id, path, end_dir, [("road", d, 2, [1, -1], 0, GAP)], seed))
+        ids.append(piece(mp_id, path, end_dir, [("road", d, 2, [1, -1], 0, 1.6, 8.5)], seed))
     # Scenery without traffic: the default start-and-end piece and two decorative extras.
     for mp_id, seed in (("StartEnd", 31), ("ExtraPark", 32), ("ExtraTown", 33)):
         path, end_dir = make_path(14, 0, 0, 0)

@@ -172,18 +172,23 @@ def reskin():
         "manualComboLink": links}})
 
 
-# Traffic bands: speed range, gap weights (0 to 3 extra car lengths, scaled by each road's gap
-# multiplier), train speed and interval. The first band leaves a usable gap almost every time; later
-# ones bring the tight steps more often and run faster. docs/difficulty.md shows what the bots make of it.
+# Traffic bands: speed range, gap weights (0 to 7 extra car lengths, scaled by each road's gap
+# multiplier), train speed and interval. The convoy rolls up to the first stop at the first piece's
+# speed over a fixed lead-in, so every band runs at 7 units a second or more: a tap counts within 2 s
+# of a start. Eight gap sizes keep the gaps as long in time as four did at half the speed. The first
+# level has a band of its own: one long gap, a car about every 3 s. From the first band to the last
+# the short gaps come more often (the weights blend linearly) and the traffic a little faster.
+# docs/difficulty.md shows what the bots make of it.
 BANDS = {
-    "Band1": ((3.0, 3.6), [0.0, 0.05, 0.3, 0.65], 20, (7.0, 10.0)),
-    "Band2": ((3.3, 4.0), [0.05, 0.15, 0.35, 0.45], 22, (6.5, 9.5)),
-    "Band3": ((3.6, 4.4), [0.05, 0.2, 0.35, 0.4], 24, (6.0, 9.0)),
-    "Band4": ((4.0, 4.8), [0.08, 0.22, 0.35, 0.35], 26, (5.5, 8.5)),
-    "Band5": ((4.3, 5.2), [0.1, 0.25, 0.35, 0.3], 28, (5.0, 8.0)),
-    "Band6": ((4.6, 5.6), [0.12, 0.28, 0.32, 0.28], 30, (4.5, 7.5)),
-    "Band7": ((4.9, 6.0), [0.13, 0.29, 0.31, 0.27], 32, (4.5, 7.0)),
-    "Breather": ((4.0, 4.8), [0.05, 0.2, 0.35, 0.4], 24, (6.0, 9.0)),
+    "Intro": ((7.0, 7.3), [0.0] * 11 + [1.0], 20, (7.0, 10.0)),
+    "Band1": ((7.0, 7.6), [0.15, 0.1, 0.15, 0.15, 0.15, 0.15, 0.08, 0.07], 20, (7.0, 10.0)),
+    "Band2": ((7.1, 7.767), [0.172, 0.115, 0.148, 0.143, 0.14, 0.137, 0.077, 0.068], 22, (6.5, 9.5)),
+    "Band3": ((7.2, 7.933), [0.193, 0.13, 0.147, 0.137, 0.13, 0.123, 0.073, 0.067], 24, (6.0, 9.0)),
+    "Band4": ((7.3, 8.1), [0.215, 0.145, 0.145, 0.13, 0.12, 0.11, 0.07, 0.065], 26, (5.5, 8.5)),
+    "Band5": ((7.4, 8.267), [0.237, 0.16, 0.143, 0.123, 0.11, 0.097, 0.067, 0.063], 28, (5.0, 8.0)),
+    "Band6": ((7.5, 8.433), [0.258, 0.175, 0.142, 0.117, 0.1, 0.083, 0.063, 0.062], 30, (4.5, 7.5)),
+    "Band7": ((7.6, 8.6), [0.28, 0.19, 0.14, 0.11, 0.09, 0.07, 0.06, 0.06], 32, (4.5, 7.0)),
+    "Breather": ((7.2, 7.933), [0.193, 0.13, 0.147, 0.137, 0.13, 0.123, 0.073, 0.067], 24, (6.0, 9.0)),
 }
 
 
@@ -194,74 +199,82 @@ def spawn_configs():
             "trainInterval": {"a": interval[0], "b": interval[1]}}})
 
 
-# The first levels teach one idea each; later ones mix crossings and grow the convoy.
-FIXED_LEVELS = [
-    (3, "Band1", ["Cross1", "Cross1Left"]),
-    (3, "Band1", ["Cross1", "Cross2"]),
-    (4, "Band1", ["Cross1Left", "Train", "Cross1"]),
+# The book: convoy, band and stops of each level. The first level teaches (four single-lane
+# crossings on the Intro band); the first ten add one idea each; from level 10 on the three- and
+# four-lane crossings (where every car needs a gap in all lanes at once) stand from the second stop
+# to the last, widest last, and every seventh level is a breather. No level opens on a curve (its
+# stop line lies further in, so the roll-in would pass 2 s). Convoys and stops were then grown with
+# the bots' table until a level takes the careful bot about 8 s at first and 45-60 s at the end,
+# with early convoys held to 4 + index / 2 cars.
+LEVELS = [
+    (3, "Intro", ["Cross1", "Cross1Left", "Cross1", "Cross1Left"]),  # 0
+    (4, "Band1", ["Cross1", "Cross2", "Cross1Left"]),
+    (5, "Band1", ["Cross1Left", "Train", "Cross1"]),
     (4, "Band2", ["Cross2", "Cross1", "Cross2"]),
-    (4, "Band1", ["Cross1", "CurveRight", "Train"]),
-    (5, "Band2", ["Cross2", "Cross3", "Cross1Left"]),
+    (7, "Band1", ["Cross1", "CurveRight", "Train"]),
+    (7, "Band2", ["Cross2", "Cross3", "Cross1Left"]),  # 5
     (5, "Band2", ["Train", "Cross2", "CurveLeft", "Cross1"]),
-    (5, "Band2", ["Cross3", "FastLane", "Cross2"]),
-    (5, "Band2", ["Cross2", "RoadRail", "Cross1", "Cross2"]),
-    (6, "Band3", ["Cross1", "Diagonal", "Cross3", "Train"]),
+    (6, "Band2", ["Cross3", "FastLane", "Cross2"]),
+    (6, "Band2", ["Cross2", "RoadRail", "Cross1", "Cross2"]),
+    (6, "Band3", ["Cross1", "Diagonal", "Cross3", "Diagonal", "Train"]),
+    (8, "Band3", ["Train", "Cross1", "Cross2", "Cross1", "Cross3"]),  # 10
+    (5, "Band3", ["Diagonal", "CurveLeft", "FastLane", "Cross3"]),
+    (7, "Band3", ["Cross1", "Cross2", "CurveRight", "Cross3"]),
+    (5, "Breather", ["Cross1Left", "CurveRight", "CurveLeft"]),
+    (8, "Band3", ["Cross2", "Cross3", "Diagonal", "Cross3"]),
+    (8, "Band3", ["FastLane", "Cross3", "Cross1", "Cross3", "Cross3", "Cross3"]),  # 15
+    (7, "Band3", ["Cross3", "CurveRight", "CurveLeft", "Cross3"]),
+    (8, "Band3", ["Train", "Cross3", "Cross2", "Cross3", "Cross3", "Cross3", "Cross3"]),
+    (8, "Band4", ["Cross2", "Cross3", "FastLane", "Cross3", "Cross3"]),
+    (8, "Band4", ["Diagonal", "Cross3", "CurveRight", "Cross3", "Cross3"]),
+    (7, "Breather", ["Train", "CurveLeft", "CurveLeft", "CurveRight"]),  # 20
+    (8, "Band4", ["Cross3", "CurveRight", "Train2", "CurveRight", "Cross3"]),
+    (6, "Band4", ["RoadRail", "Cross3", "Cross3", "Diagonal", "Cross3"]),
+    (8, "Band4", ["Train2", "Cross3", "Cross3", "FastLane", "Cross3", "Cross3", "Cross3"]),
+    (8, "Band4", ["Cross2", "Cross3", "Cross3", "CurveRight", "Cross3", "Cross3"]),
+    (8, "Band4", ["Diagonal", "Cross3", "Cross3", "RoadRail", "Cross3"]),  # 25
+    (8, "Band4", ["FastLane", "Cross3", "RoadRail", "Train2", "Cross3", "Cross3", "Cross4"]),
+    (7, "Breather", ["Train", "CurveLeft", "CurveLeft", "CurveLeft", "Cross3"]),
+    (8, "Band4", ["RoadRail", "Cross3", "Cross2", "Diagonal", "Cross4"]),
+    (8, "Band4", ["Train2", "Cross3", "Diagonal", "FastLane", "Cross3", "Cross3", "Cross4"]),
+    (8, "Band5", ["Cross2", "Cross3", "CurveLeft", "Diagonal", "Cross3", "Cross3"]),  # 30
+    (8, "Band5", ["FastLane", "Cross3", "Diagonal", "RoadRail", "Cross3", "Cross3", "Cross3"]),
+    (8, "Band5", ["Cross3", "CurveLeft", "RoadRail", "Train2", "CurveLeft", "CurveLeft", "Cross3"]),
+    (8, "Band5", ["Diagonal", "Cross3", "Train2", "Cross2", "Cross3", "Cross3", "Cross3"]),
+    (8, "Breather", ["Train", "Cross2", "Cross2", "Cross2", "Cross3"]),
+    (10, "Band5", ["Train2", "Cross3", "FastLane", "Cross3", "Diagonal", "Cross3", "Cross3"]),  # 35
+    (8, "Band5", ["Cross2", "Cross3", "CurveLeft", "Cross3", "RoadRail", "Cross3", "Cross3"]),
+    (10, "Band5", ["FastLane", "Cross3", "Diagonal", "Cross3", "Train2", "Cross3", "Cross3"]),
+    (8, "Band5", ["Cross3", "CurveLeft", "RoadRail", "Cross3", "Cross2", "CurveLeft", "Cross3"]),
+    (10, "Band5", ["Diagonal", "Cross3", "Train2", "Cross3", "FastLane", "Cross3", "Cross3"]),
+    (9, "Band5", ["RoadRail", "Cross3", "Cross2", "Cross3", "CurveLeft", "Cross3", "Cross3"]),  # 40
+    (8, "Breather", ["Cross2", "Cross3", "Cross3", "Cross3", "Cross3", "Cross3", "Cross4"]),
+    (9, "Band5", ["Cross2", "Cross3", "Cross3", "Diagonal", "Cross3", "Cross3", "Cross3"]),
+    (9, "Band5", ["FastLane", "Cross3", "Cross3", "RoadRail", "Cross3", "Cross3", "Cross3"]),
+    (10, "Band5", ["Cross3", "CurveLeft", "Cross3", "Train2", "Cross3", "CurveLeft", "Cross3"]),
+    (9, "Band5", ["Diagonal", "Cross3", "Cross3", "Cross2", "Cross3", "Cross3", "Cross3"]),  # 45
+    (9, "Band5", ["RoadRail", "Cross3", "Cross3", "FastLane", "Cross3", "Cross3", "Cross3"]),
+    (10, "Band5", ["Train2", "Cross3", "Cross3", "CurveLeft", "Cross3", "Cross3", "Cross3"]),
+    (9, "Breather", ["Cross1", "Cross3", "Cross3", "Cross3", "Cross3", "Cross3", "Cross4"]),
+    (10, "Band6", ["Cross2", "Cross3", "CurveRight", "Diagonal", "RoadRail", "Train2", "Cross4"]),
+    (10, "Band6", ["FastLane", "Cross3", "Diagonal", "RoadRail", "Train2", "Cross2", "Cross4"]),  # 50
+    (10, "Band6", ["Cross3", "CurveRight", "RoadRail", "Train2", "Cross2", "FastLane", "Cross4"]),
+    (10, "Band6", ["Diagonal", "Cross3", "Train2", "Cross2", "FastLane", "CurveRight", "Cross4"]),
+    (8, "Band6", ["RoadRail", "Cross3", "Cross2", "FastLane", "CurveRight", "Diagonal", "Cross4"]),
+    (10, "Band7", ["RoadRail", "Cross3", "FastLane", "Cross3", "Diagonal", "Train2", "Cross4"]),
+    (10, "Breather", ["Cross1Left", "Cross3", "Cross3", "Cross3", "Cross3", "Cross3", "Cross4"]),  # 55
+    (10, "Band7", ["FastLane", "Cross3", "Diagonal", "Cross3", "RoadRail", "Cross2", "Cross4"]),
+    (10, "Band7", ["Cross3", "CurveLeft", "Train2", "Cross3", "Cross2", "FastLane", "Cross4"]),
+    (10, "Band7", ["Diagonal", "Cross3", "RoadRail", "Cross3", "FastLane", "CurveLeft", "Cross4"]),
+    (10, "Band7", ["Train2", "Cross3", "Cross2", "Cross3", "CurveLeft", "Diagonal", "Cross4"]),
 ]
-# From level 10 on: where each stretch of the book starts, its band, convoy, stops and how many of
-# those stops are the wide three- and four-lane roads. Only the wide roads make a careful player
-# wait long for a gap (every car of the convoy needs one in all lanes at once), so their count sets
-# the difficulty; the band's speed and the other pieces set the pace and the variety.
-RAMP = [
-    (10, "Band3", 5, 4, 1, 0),
-    (14, "Band3", 5, 4, 2, 0),
-    (18, "Band4", 6, 4, 2, 0),
-    (22, "Band4", 6, 5, 3, 0),
-    (26, "Band4", 7, 5, 1, 1),
-    (30, "Band5", 7, 5, 2, 0),
-    (34, "Band5", 8, 6, 3, 0),
-    (42, "Band5", 8, 6, 4, 0),
-    (48, "Band6", 8, 7, 1, 1),
-    (54, "Band7", 8, 7, 2, 1),
-]
-# Every seventh level is a breather: a short level with a small convoy at an easier pace.
-BREATHER = ("Breather", 5, 3)
-# The rest of a level's stops come from its band's pool of narrow crossings, rails and bends.
-MIX = {
-    "Band3": ["Cross2", "Train", "CurveLeft", "CurveRight", "Cross1", "FastLane", "Diagonal"],
-    "Band4": ["Cross2", "Train2", "RoadRail", "CurveRight", "FastLane", "Diagonal"],
-    "Band5": ["Cross2", "Train2", "RoadRail", "Diagonal", "CurveLeft", "FastLane"],
-    "Band6": ["Train2", "RoadRail", "Diagonal", "CurveRight", "FastLane", "Cross2"],
-    "Band7": ["RoadRail", "Train2", "Diagonal", "CurveLeft", "FastLane", "Cross2"],
-    "Breather": ["Cross1", "Cross2", "Train", "CurveLeft", "CurveRight", "Cross1Left"],
-}
 EXTRAS = ["ExtraPark", "ExtraTown"]
-
-
-def ramp(index):
-    """Convoy size, band and stops (map piece ids) of level index >= 10."""
-    if index % 7 == 6:
-        band, cars, count = BREATHER
-        wide = ["Cross3", "Cross4"] if index >= 40 else ["Cross3"] if index >= 27 else []
-    else:
-        _, band, cars, count, three, four = [row for row in RAMP if row[0] <= index][-1]
-        wide = ["Cross3"] * three + ["Cross4"] * four
-    pool = MIX[band]
-    # A fixed walk over the pool: neighbours differ and the walk varies by level.
-    step = 3 if len(pool) % 3 else 5
-    stops = [pool[(index * 5 + k * step) % len(pool)] for k in range(count)]
-    # The wide roads spread out from the second stop to the last, the widest last: the convoy gets
-    # going before the hard part, and where they stand decides whether the meter is full for them,
-    # so it stays the same from level to level.
-    spacing = max(1, len(wide) - 1)
-    for k, piece in enumerate(reversed(wide)):
-        stops[count - 1 - (k * (count - 2) + spacing // 2) // spacing] = piece
-    return cars, band, stops
 
 
 def levels():
     names = []
-    for i in range(60):
-        cars, band, pieces = FIXED_LEVELS[i] if i < len(FIXED_LEVELS) else ramp(i)
+    for i in range(len(LEVELS)):
+        cars, band, pieces = LEVELS[i]
         extras = []
         if i >= 4 and i % 3 == 1:
             extras.append({"mpID": EXTRAS[i % 2], "extraPieceData": {"isValid": True, "connectIndex": 0,

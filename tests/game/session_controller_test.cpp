@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Instantiate.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/session/GameBook.h"
@@ -156,11 +157,15 @@ TEST_F(ControllerTest, ATapWaitsForTheConvoyToReachTheFirstStopWhileAHoldGoesToT
 {
     LevelRoot* root = MakeRoot(0, 2);
     root->playing = true;
+    auto* hud = engine::GameObject::Create("HUD")->AddComponent<GameUI>();
+    hud->prePlayGroup = engine::GameObject::Create("PrePlay");
     Car* front = root->cars[0].Get();
     front->moving = true; // still rolling up to the first stop
     EXPECT_FALSE(controller->TapCounts());
     controller->OnTap({});
     EXPECT_EQ(front->stopIndex, 0);
+    EXPECT_TRUE(engine::Tweens::IsTweening(hud->prePlayGroup->GetTransform())) << "the tap hint pulses: felt, not yet";
+    EXPECT_TRUE(hud->prePlayGroup->ActiveSelf()) << "and the run has not begun";
     controller->OnHold({}); // passed on, but the root sends only a car standing at the line
     EXPECT_EQ(front->stopIndex, 0);
 

@@ -84,17 +84,19 @@ protected:
     LevelRoot* root = nullptr;
 };
 
-TEST_F(Convoy, ProgressWeighsTheRearCarDouble)
+TEST_F(Convoy, ProgressCountsFromTheFirstStopLineAndWeighsTheRearCarDouble)
 {
+    // Driven from the first stop line (5) to the end of the last crossing (15).
     const struct {
         const char* name;
         std::vector<float> distances;
         bool frontGone;
         float progress;
     } cases[] = {
-        {"front halfway, rear at the start", {7.5f, 0.0f}, false, 1.0f / 6.0f},
+        {"front halfway, rear at the start", {10.0f, 0.0f}, false, 1.0f / 6.0f},
+        {"gathered at the first stop: nothing yet", {4.5f, 3.25f}, false, 0.0f},
         {"both through", {15.0f, 15.0f}, false, 1.0f},
-        {"rear past the end is held at 1", {7.5f, 30.0f}, false, 2.5f / 3.0f},
+        {"rear past the end is held at 1", {10.0f, 30.0f}, false, 2.5f / 3.0f},
         {"a car that is gone counts as through", {0.0f, 0.0f}, true, 1.0f / 3.0f},
         {"before the start counts nothing", {-4.0f, -5.0f}, false, 0.0f},
     };

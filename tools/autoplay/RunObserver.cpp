@@ -5,6 +5,7 @@
 
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
+#include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
 #include "tools/autoplay/GameEventLog.h"
 
@@ -44,6 +45,7 @@ std::optional<RunResult> RunObserver::AfterFrame(double clockSeconds)
     if (!running && following && active && active != root.Get() && game->gameState == GameController::State::Playing)
         Begin(active, clockSeconds);
     if (!running) return ended;
+    WatchStops(*active, clockSeconds);
     if (game->powerupActive && !guided) ++current.guidedRuns;
     guided = game->powerupActive;
     if (game->gameState == GameController::State::Ended) {
@@ -70,6 +72,32 @@ void RunObserver::Begin(LevelRoot* active, double clockSeconds)
     firstLine = log.Size();
     coinsAtStart = GamePrefs::Coin();
     startedAt = clockSeconds;
+    waitingCar = nullptr;
+    waitingStop = -1;
+    standingSince = -1.0;
+}
+
+void RunObserver::WatchStops(const LevelRoot& active, double clockSeconds)
+{
+    if (active.AnyCarCrashed()) {
+        waitingCar = nullptr; // a wait cut short by a crash is no wait for a gap
+        return;
+    }
+    const Car* first = active.cars.empty() ? nullptr : active.cars.front().Get();
+    if (current.rollIn < 0.0 && first && first->stopIndex == 0 && first->isAtStop)
+        current.rollIn = clockSeconds - startedAt;
+    if (waitingCar && waitingCar->stopIndex != waitingStop) {
+        current.waits.push_back(standingSince < 0.0 ? 0.0 : clockSeconds - standingSince);
+        waitingCar = nullptr;
+    }
+    Car* front = active.FrontWaitingCar();
+    if (!front || !active.canMoveCar()) return;
+    if (front != waitingCar.Get()) {
+        waitingCar = front;
+        waitingStop = front->stopIndex;
+        standingSince = -1.0;
+    }
+    if (standingSince < 0.0 && front->isAtStop && !front->moving) standingSince = clockSeconds;
 }
 
 RunResult RunObserver::Abandon(const std::string& result, double clockSeconds)

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "tools/autoplay/RunResult.h"
 
+class Car;
 class GameEventLog;
 class LevelRoot;
 
@@ -31,6 +32,8 @@ public:
 
 private:
     void Begin(LevelRoot* root, double clockSeconds);
+    /// The roll-in and the waits at the stop lines, from what the convoy does this frame.
+    void WatchStops(const LevelRoot& active, double clockSeconds);
     RunResult Finish(const std::string& result, double clockSeconds);
 
     const GameEventLog& log;
@@ -45,4 +48,9 @@ private:
     bool guided = false;
     bool following = true;
     bool followOnce = false;
+    /// The car the next tap sends, the stop it waits at, and since when it has stood at its line
+    /// (-1 while it still rolls up).
+    engine::Ref<Car> waitingCar;
+    int waitingStop = -1;
+    double standingSince = -1.0;
 };

@@ -16,15 +16,17 @@ std::string Printf(const char* format, auto... values)
 
 std::string RunReport::Header()
 {
-    return Printf("%-8s %6s %5s %-7s %5s %4s %-10s %6s %5s %5s %5s %6s %8s", "bot", "seed", "level", "theme", "stops",
-                  "cars", "result", "score", "coins", "near", "chain", "guided", "seconds");
+    return Printf("%-8s %6s %5s %-7s %5s %4s %-10s %6s %5s %5s %5s %6s %8s %7s %8s %8s", "bot", "seed", "level",
+                  "theme", "stops", "cars", "result", "score", "coins", "near", "chain", "guided", "seconds", "roll-in",
+                  "max wait", "mid wait");
 }
 
 std::string RunReport::Line(const RunResult& run)
 {
-    return Printf("%-8s %6llu %5d %-7s %5d %4d %-10s %6d %5d %5d %5d %6d %8.2f", run.bot.c_str(),
+    return Printf("%-8s %6llu %5d %-7s %5d %4d %-10s %6d %5d %5d %5d %6d %8.2f %7.2f %8.2f %8.2f", run.bot.c_str(),
                   static_cast<unsigned long long>(run.seed), run.level, run.theme.c_str(), run.stops, run.cars,
-                  run.result.c_str(), run.score, run.coins, run.nearMisses, run.bestChain, run.guidedRuns, run.seconds);
+                  run.result.c_str(), run.score, run.coins, run.nearMisses, run.bestChain, run.guidedRuns, run.seconds,
+                  run.rollIn, run.LongestWait(), run.MedianWait());
 }
 
 std::string RunReport::Summary(const std::vector<RunResult>& runs, double wallSeconds)
@@ -62,9 +64,12 @@ std::string RunReport::Summary(const std::vector<RunResult>& runs, double wallSe
 
 void RunReport::WriteCsv(std::ostream& out, const std::vector<RunResult>& runs)
 {
-    out << "bot,seed,level,theme,stops,cars,result,score,coins,near_misses,best_chain,guided_runs,seconds\n";
+    out << "bot,seed,level,theme,stops,cars,result,score,coins,near_misses,best_chain,guided_runs,seconds,roll_in,"
+           "longest_wait,median_wait\n";
     for (const RunResult& run : runs)
         out << run.bot << ',' << run.seed << ',' << run.level << ',' << run.theme << ',' << run.stops << ',' << run.cars
             << ',' << run.result << ',' << run.score << ',' << run.coins << ',' << run.nearMisses << ','
-            << run.bestChain << ',' << run.guidedRuns << ',' << Printf("%.3f", run.seconds) << '\n';
+            << run.bestChain << ',' << run.guidedRuns << ',' << Printf("%.3f", run.seconds) << ','
+            << Printf("%.3f", run.rollIn) << ',' << Printf("%.3f", run.LongestWait()) << ','
+            << Printf("%.3f", run.MedianWait()) << '\n';
 }

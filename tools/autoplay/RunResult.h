@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// How one run of one level went, as the run lines, the CSV report and the summary show it.
 struct RunResult {
@@ -22,4 +23,12 @@ struct RunResult {
     int guidedRuns = 0;
     /// Clock seconds the run took (what a player would sit through, speed-ups included).
     double seconds = 0.0;
+    /// Clock seconds from the start of the run until a tap first counts (the convoy stands at the
+    /// first stop); -1 when it never did.
+    double rollIn = -1.0;
+    /// Clock seconds each sent car stood at its stop line before it went (0 for a car sent while
+    /// it still rolled up), in the order the cars went.
+    std::vector<double> waits;
+    double LongestWait() const;
+    double MedianWait() const;
 };

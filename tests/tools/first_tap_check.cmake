@@ -1,0 +1,82 @@
+# cmake -DLANEDASH=<exe> -DWORK=<dir> -DLEVEL=<index> -DSEEDS=<first>-<last> [-DDELAYS="0;30;60"] -P first_tap_check.cmake
+# A newcomer's first tap: for each seed, finds (headless, from launch, to the frame) the first
+# moment a single tap sends a car, then taps once at that moment and once after each of DELAYS
+# frames more (60 a second). Every one of these single taps must bring the first car across: the traffic of
+# the first crossing leaves a gap as the convoy arrives. Prints the moment per seed (clock seconds
+# from launch, so it also says how long the launch takes until a tap counts).
+if(NOT DEFINED DELAYS)
+  set(DELAYS "0;30;60;90")
+endif()
+string(REPLACE "-" ";" seed_range "${SEEDS}")
+list(GET seed_range 0 first_seed)
+list(GET seed_range 1 last_seed)
+file(REMOVE_RECURSE "${WORK}")
+
+# One run with a single tap at `at` seconds: sets <var> to "ignored", "passed" or "crashed".
+function(single_tap var seed at)
+  execute_process(COMMAND "${LANEDASH}" --headless --level ${LEVEL} --seed ${seed} --ads instant --seconds 14
+                          --data-dir "${WORK}/${seed}" --input "tap@${at}"
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  file(REMOVE_RECURSE "${WORK}/${seed}")
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "seed ${seed}, tap at ${at} s: the game failed (${code}):\n${out}")
+  endif()
+  if(out MATCHES "Crash: car 1")
+    set(${var} crashed PARENT_SCOPE)
+  elseif(out MATCHES "Pass: car 1,")
+    set(${var} passed PARENT_SCOPE)
+  else()
+    set(${var} ignored PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Seconds of frame `frame` at 60 frames a second, as text for --input.
+function(frame_seconds var frame)
+  math(EXPR whole "${frame} / 60")
+  math(EXPR rest "(${frame} % 60) * 100000 / 60")
+  string(LENGTH "${rest}" digits)
+  while(digits LESS 5)
+    set(rest "0${rest}")
+    math(EXPR digits "${digits} + 1")
+  endwhile()
+  set(${var} "${whole}.${rest}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+foreach(seed RANGE ${first_seed} ${last_seed})
+  # Whether a tap counts only grows with time (the convoy stays at the line once there): bisect
+  # the frames of the first 10 seconds.
+  set(low 0)
+  set(high 600)
+  while(high GREATER low)
+    math(EXPR middle "(${low} + ${high}) / 2")
+    frame_seconds(at ${middle})
+    single_tap(outcome ${seed} ${at})
+    if(outcome STREQUAL "ignored")
+      math(EXPR low "${middle} + 1")
+    else()
+      set(high ${middle})
+    endif()
+  endwhile()
+  if(low EQUAL 600)
+    list(APPEND failures "seed ${seed}: no tap in the first 10 s sent a car")
+    continue()
+  endif()
+  frame_seconds(first ${low})
+  set(line "seed ${seed}: a tap first counts at ${first} s;")
+  foreach(delay IN LISTS DELAYS)
+    math(EXPR frame "${low} + ${delay}")
+    frame_seconds(at ${frame})
+    frame_seconds(after ${delay})
+    single_tap(outcome ${seed} ${at})
+    string(APPEND line " +${after} s ${outcome}")
+    if(NOT outcome STREQUAL "passed")
+      list(APPEND failures "seed ${seed}: a single tap at ${at} s (${after} s after taps first count) ${outcome}")
+    endif()
+  endforeach()
+  message(STATUS "${line}")
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
