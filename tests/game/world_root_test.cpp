@@ -11,8 +11,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraController.h"
-#include "game/world/MapPiece.h"
-#include "game/world/Road.h"
 #include "game/session/Level.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/EnemyRoadCar.h"
@@ -20,6 +18,8 @@
 #include "game/vehicles/SpawnConfig.h"
 #include "game/world/CombinedPlayPath.h"
 #include "game/world/LevelRoot.h"
+#include "game/world/MapPiece.h"
+#include "game/world/Road.h"
 #include "kit/time/TimeManager.h"
 #include "tests/game/world_fixture.h"
 
