@@ -159,7 +159,8 @@ engine::Routine GameLostUI::Countdown()
             noThanks->GetGameObject()->SetActive(true);
         if (t <= 0.0f) break;
         co_await engine::NextFrame{};
-        // Real time: the crash may have slowed or stopped the game, the offer still runs out.
+        // Real time: after a crash at the last stop the rear car's speed-up is still on, and the
+        // offer must last its five seconds wherever the crash happened.
         t -= std::min(t, engine::Time::UnscaledDeltaTime());
     }
     timerRoutine = {};

@@ -18,7 +18,6 @@ REFLECT_TYPE(PowerupBar, engine::Component)
         .Field("barValue", &PowerupBar::barValue)
         .Field("canvasGroup", &PowerupBar::canvasGroup)
         .Field("tapGuide", &PowerupBar::tapGuide)
-        .Field("notReadyAlpha", &PowerupBar::notReadyAlpha)
         .Method("OnBarPressed", &PowerupBar::OnBarPressed);
 }
 
@@ -64,5 +63,5 @@ void PowerupBar::OnBarPressed()
 void PowerupBar::Update()
 {
     GameController* game = GameController::Current();
-    if (canvasGroup) canvasGroup->SetAlpha(game && game->canActivatePowerup() ? 1.0f : notReadyAlpha);
+    if (canvasGroup) canvasGroup->SetAlpha(game && game->canActivatePowerup() ? 1.0f : NotReadyAlpha);
 }

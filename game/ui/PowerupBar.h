@@ -22,8 +22,8 @@ public:
     engine::Ref<engine::Image> barValue;
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::GameObject> tapGuide;
-    /// The button's opacity while no car can be sent: dimmed, yet the meter's fill still reads.
-    float notReadyAlpha = 0.6f;
+    /// The button's opacity while no car can be sent.
+    static constexpr float NotReadyAlpha = 0.1f;
 
     /// Shows the stored meter (or the given fill, 0 to 1).
     void RefreshBar(std::optional<float> overrideValue);

@@ -52,21 +52,12 @@ void ScoreVisualOnUI::Spawn(int value, engine::Vector3 position, Type t, std::op
         Destroy(GetGameObject(), life);
         return;
     }
-    engine::Transform* label = text->GetTransform();
     engine::Ref<engine::GameObject> go(GetGameObject());
-    engine::Tweens::LocalMove(label, engine::Vector3(offset.x, offset.y, 0.0f), life)
+    engine::Tweens::LocalMove(text->GetTransform(), engine::Vector3(offset.x, offset.y, 0.0f), life)
         .SetRelative()
-        .SetEase(engine::Ease::OutCubic)
         .OnComplete([go] {
             if (go) Destroy(go.Get());
         });
-    // Fade out over the second half so numbers never pop off the screen.
-    for (const auto& setter : {text, subtitle})
-        if (engine::Text* l = setter ? setter->text() : nullptr)
-            engine::Tweens::Fade([l] { return l->GetColor(); }, [l](engine::Color c) { l->SetColor(c); }, 0.0f,
-                                 life * 0.5f)
-                .SetTarget(l)
-                .SetDelay(life * 0.5f);
 }
 
 void ScoreVisualOnUI::OnDisable()

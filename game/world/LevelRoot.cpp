@@ -246,14 +246,28 @@ void LevelRoot::StopPlaying()
 void LevelRoot::SwitchToStop(int stopIndex)
 {
     currentStopIndex = stopIndex;
-    for (int i = 0; i < static_cast<int>(mapPieces.size()); ++i) {
-        MapPiece* piece = mapPieces[static_cast<std::size_t>(i)].Get();
+    // Only the pieces of the current stop and the next one are active; a piece without a stop (it
+    // has no road) never is.
+    for (const auto& pieceRef : mapPieces) {
+        MapPiece* piece = pieceRef.Get();
         if (!piece) continue;
-        const bool active = i == stopIndex || i == stopIndex + 1;
+        const bool active = piece == PieceAtStop(stopIndex) || piece == PieceAtStop(stopIndex + 1);
         piece->Activate(active);
         for (const auto& crossing : piece->enemyRoads)
             if (crossing) crossing->Activate(active);
     }
+}
+
+int LevelRoot::StopCount() const
+{
+    return combinedPlayPath ? static_cast<int>(combinedPlayPath->stopPoints.size()) : 0;
+}
+
+MapPiece* LevelRoot::PieceAtStop(int stopIndex) const
+{
+    const CombinedPlayPath::StopPoint* stop =
+        combinedPlayPath ? combinedPlayPath->GetStopPoint(stopIndex, false) : nullptr;
+    return stop ? stop->mapPiece.Get() : nullptr;
 }
 
 void LevelRoot::MoveCameraToStop(bool instant)
@@ -298,7 +312,7 @@ void LevelRoot::MoveCar(bool allowPreMove)
 
     if (car != cars.back().Get()) return;
     speedupEntry = Corvid::TimeManager::Change(FollowSpeedup, -1.0f, false, false, "game");
-    if (currentStopIndex < static_cast<int>(mapPieces.size()) - 1) FollowCar(car, [this] { OnFollowComplete(); });
+    if (currentStopIndex < StopCount() - 1) FollowCar(car, [this] { OnFollowComplete(); });
 }
 
 void LevelRoot::FollowCar(Car* car, std::function<void()> onComplete)
@@ -360,8 +374,7 @@ void LevelRoot::OnCarPassStopEnd(Car* car)
     const int consecutive = CountConsecutiveAhead(car);
     engine::Ref<Car> passed = car;
     if (GameController* controller = GameController::Current()) controller->OnCarPassStopEnd(car, consecutive);
-    const int stopCount = combinedPlayPath ? static_cast<int>(combinedPlayPath->stopPoints.size()) : 0;
-    if (passed && passed->stopIndex >= stopCount && !cars.empty() && cars.back() == passed.Get()) {
+    if (passed && passed->stopIndex >= StopCount() && !cars.empty() && cars.back() == passed.Get()) {
         FireConfetti(finishLine.Get());
         if (GameController* controller = GameController::Current()) controller->OnCarsCleared(this);
     }

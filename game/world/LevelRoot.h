@@ -46,7 +46,8 @@ public:
     std::shared_ptr<Level> level;
     MapTheme mapTheme = MapTheme::City;
     std::unique_ptr<CombinedPlayPath> combinedPlayPath;
-    /// In driving order; stop i belongs to piece i.
+    /// In driving order. A piece without a road has no stop, so stops are counted by the play
+    /// path (`StopCount`, `PieceAtStop`), never by this list.
     std::vector<engine::Ref<MapPiece>> mapPieces;
     std::vector<engine::Ref<MapPiece>> extraMapPieces;
     /// Index 0 drives first; the last is the rear car.
@@ -69,6 +70,10 @@ public:
     int WaitingCarCount() const;
     /// A car of the convoy has crashed (and was not put back by a second chance).
     bool AnyCarCrashed() const;
+    /// The number of stops of the play path (0 before it is built).
+    int StopCount() const;
+    /// The piece whose stop has this number; none past the last stop.
+    MapPiece* PieceAtStop(int stopIndex) const;
 
     void SetupLevel(int lvli, std::shared_ptr<Level> lvl);
     void PickRandomMapTheme();

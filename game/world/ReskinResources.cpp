@@ -120,23 +120,31 @@ std::optional<ColorTag> ReskinResources::ColorOf(const ItemColors& combo, const 
 
 std::vector<ColorTag> ReskinResources::CarColors(int level, GlobalConfig::MyCarColorType mode) const
 {
-    if (level == 11) return {ColorTag::Yellow};
-    if (level == 30) return {ColorTag::Purple};
     std::vector<ColorTag> available;
     for (const auto& item : reskinItems) {
         if (!item || item->type != ReskinItem::Type::Car) continue;
         for (const ReskinItem::Entry& entry : item->entries)
             if (entry.obj && !Contains(available, entry.tag)) available.push_back(entry.tag);
     }
-    // Multi mode wears them all; the holder keeps each item's entry order, so no shuffle is needed.
-    if (mode == GlobalConfig::MyCarColorType::Multi) return available;
-    const std::string levelText = std::to_string(level);
-    auto picked = Corvid::ArrayExtensions::GetRandom(
-        available, Corvid::ArrayExtensions::SeedFunc<ColorTag>([&](const ColorTag& c) {
-            return std::optional<std::string>(GameController::SessionSeed + ReskinItem::ColorName(c) + levelText);
-        }));
-    if (!picked) return {};
-    return {*picked};
+    std::vector<ColorTag> colors;
+    if (mode == GlobalConfig::MyCarColorType::Multi) {
+        // Multi mode wears them all. The holder keeps each item's entry order, so the order changes
+        // no look, but the shuffle's draws are part of the level's random sequence: the scenery,
+        // the pieces' speeds and the traffic drawn after it depend on them.
+        colors = std::move(available);
+        Corvid::ArrayExtensions::Shuffle(colors);
+    } else {
+        const std::string levelText = std::to_string(level);
+        auto picked = Corvid::ArrayExtensions::GetRandom(
+            available, Corvid::ArrayExtensions::SeedFunc<ColorTag>([&](const ColorTag& c) {
+                return std::optional<std::string>(GameController::SessionSeed + ReskinItem::ColorName(c) + levelText);
+            }));
+        if (picked) colors = {*picked};
+    }
+    // Two levels wear a fixed colour in either mode (after the draws, which are made all the same).
+    if (level == 11) return {ColorTag::Yellow};
+    if (level == 30) return {ColorTag::Purple};
+    return colors;
 }
 
 std::vector<ColorTag> ReskinResources::AvoidedColors(const std::vector<ColorTag>& carColors,

@@ -51,7 +51,7 @@ public:
     static std::optional<ReskinItem::ColorTag> ColorOf(const ItemColors& combo, const ReskinItem* item);
 
     /// The player cars' colours for a level: one seeded pick (by the session seed and the level)
-    /// in single mode, every available colour in multi mode; levels 11 and 30 are fixed.
+    /// in single mode, every available colour (shuffled) in multi mode; levels 11 and 30 are fixed.
     std::vector<ReskinItem::ColorTag> CarColors(int level, GlobalConfig::MyCarColorType mode) const;
     /// The colours traffic and the floor stay clear of: those alike to the car colour in single mode.
     static std::vector<ReskinItem::ColorTag> AvoidedColors(const std::vector<ReskinItem::ColorTag>& carColors,

@@ -93,6 +93,17 @@ GetRandom(R&& items, const SeedFunc<std::ranges::range_value_t<R>>& seedFunc)
     return std::move(picked.front());
 }
 
+/// Shuffles the list in place with the engine's random generator: from the last place down to the
+/// second, each place swaps with a uniformly chosen one at or before it (one draw per place, so a
+/// list of n consumes n - 1 draws).
+template <typename T> void Shuffle(std::vector<T>& list)
+{
+    for (int i = static_cast<int>(list.size()) - 1; i > 0; --i) {
+        const int j = engine::Random::Range(0, i + 1);
+        std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
+    }
+}
+
 /// The element at i wrapped around the list in both directions.
 template <std::ranges::random_access_range R>
 requires std::ranges::sized_range<R>

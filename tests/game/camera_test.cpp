@@ -3,11 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "framework/persistence/Settings.h"
 #include "game/camera/CameraController.h"
 #include "game/session/GameController.h"
+#include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
 #include "tests/game/UiTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -90,6 +93,35 @@ TEST_F(CameraControllerTest, ANewFollowReplacesTheRunningOneAndEndsOnTarget)
     Seconds(0.5);
     EXPECT_EQ(FollowTweens(), 0);
     ExpectNear(camera->GetTransform()->Position(), Vector3(20, 10, -10), "after the smoothing time");
+}
+
+// While it follows the crossing car the camera aims ahead of it by the distance the car covers in
+// 0.65 of a smoothing time at its last step's speed, along the heading of that step.
+TEST_F(CameraControllerTest, FollowingACarLeadsItAlongItsLastStep)
+{
+    engine::GameObject* object = engine::GameObject::Create("Car");
+    auto* body = object->AddComponent<engine::Rigidbody>();
+    auto* car = object->AddComponent<Car>();
+    body->SetIsKinematic(true);
+    const float step = engine::Time::FixedDeltaTime();
+    const float lead = (0.1f / step) * controller->smoothingCamera * 0.65f;
+    struct Case {
+        bool moving, instant;
+        float leadX;
+    };
+    for (const Case c : {Case{true, false, lead}, Case{false, false, 0.0f}, Case{true, true, 0.0f}}) {
+        const std::string what = std::string(c.moving ? "moving" : "standing") + (c.instant ? ", instant" : "");
+        body->SetPosition(Vector3(0, 0, 5));
+        body->SetRotation(engine::Quaternion::Identity());
+        car->moving = c.moving;
+        car->lastRbPosition = Vector3(0, 0, 4.9f);                 // 0.1 covered in the last step
+        car->lastRbRotation = engine::Quaternion::Euler(0, 90, 0); // heading along +x then
+        controller->GoTo(car, c.instant);
+        if (!c.instant) Seconds(0.5);
+        ExpectNear(camera->GetTransform()->Position(), Vector3(c.leadX, 10, -5), what);
+    }
+    controller->GoTo(static_cast<Car*>(nullptr), false);
+    EXPECT_EQ(FollowTweens(), 0) << "no car: nothing to follow";
 }
 
 TEST_F(CameraControllerTest, RefocusTakesTheFocusPoseAndUnlocksWhenDoneOrCut)

@@ -5,15 +5,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraController.h"
 #include "game/session/GameBook.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
+#include "game/ui/EmojiBubble.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/ScoreVisualOnUI.h"
 #include "game/ui/UIController.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
@@ -21,6 +27,8 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using engine::Vector3;
 
 // A controller over a hand-built level root: a convoy of bare cars, no pieces and no path, so each
 // test sets the convoy's state the controller reads.
@@ -195,6 +203,86 @@ TEST_F(ControllerTest, WithoutALostScreenACrashLosesAtOnce)
     EXPECT_EQ(controller->gameState, GameController::State::Ended);
     EXPECT_EQ(GamePrefs::PowerupCounted(), 0);
     EXPECT_TRUE(LogSink().Contains("LOST"));
+}
+
+/// The controller with the HUD under a canvas and the camera controller, so its feedback shows.
+class FeedbackTest : public ControllerTest {
+protected:
+    FeedbackTest()
+    {
+        auto* canvas = engine::RectTransform::Create("UI");
+        canvas->GetGameObject()->AddComponent<engine::Canvas>();
+        hud = engine::Instantiate("Templates/UI/HUD", canvas->GetTransform())->GetComponent<GameUI>();
+        auto* main = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        auto* ui = engine::GameObject::Create("UI Camera")->AddComponent<engine::Camera>();
+        auto* cameras = main->GetGameObject()->AddComponent<CameraController>();
+        cameras->cam = main;
+        cameras->uiCam = ui;
+        Frames(1);
+        hud->expressionImg->GetGameObject()->SetActive(false);
+    }
+
+    std::vector<ScoreVisualOnUI*> Popups() const
+    {
+        return hud->GetGameObject()->GetComponentsInChildren<ScoreVisualOnUI>();
+    }
+
+    GameUI* hud = nullptr;
+};
+
+// Cars clearing a crossing one after another, each a link longer in the chain than the one before:
+// their pop-ups fan out right, up, left, down from the first, a chain's are yellow and its car
+// cheers; the cheering picture comes only when the whole convoy crossed as one chain.
+TEST_F(FeedbackTest, PassesFanOutAChainIsYellowAndTheWholeConvoyCheers)
+{
+    LevelRoot* root = MakeRoot(2, 5);
+    const Vector3 offsets[] = {{0, 0, 0}, {120, 0, 0}, {0, 120, 0}, {-120, 0, 0}, {0, -120, 0}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(testing::Message() << "chain " << i);
+        controller->OnCarPassStopEnd(root->cars[static_cast<std::size_t>(i)].Get(), i);
+        const std::vector<ScoreVisualOnUI*> popups = Popups();
+        ASSERT_EQ(popups.size(), static_cast<std::size_t>(i + 1));
+        const Vector3 gap =
+            popups.back()->GetTransform()->LocalPosition() - popups.front()->GetTransform()->LocalPosition();
+        EXPECT_NEAR(gap.x, offsets[i].x, 1e-3f);
+        EXPECT_NEAR(gap.y, offsets[i].y, 1e-3f);
+        const bool yellow = popups.back()->text->text()->GetColor() == engine::Color::Yellow();
+        EXPECT_EQ(yellow, i > 0);
+        EXPECT_EQ(static_cast<bool>(root->cars[static_cast<std::size_t>(i)]->currentEmoji), i > 0) << "emoji";
+        EXPECT_EQ(hud->expressionImg->GetGameObject()->ActiveSelf(), i == 4) << "cheering picture";
+    }
+
+    // The same chain during a guided run scores and shows its pop-up, but no emoji and no cheering.
+    hud->expressionImg->GetGameObject()->SetActive(false);
+    root = MakeRoot(2, 2);
+    controller->powerupActive = true;
+    controller->OnCarPassStopEnd(root->cars[1].Get(), 1);
+    EXPECT_EQ(Popups().size(), 6u);
+    EXPECT_FALSE(root->cars[1]->currentEmoji);
+    EXPECT_FALSE(hud->expressionImg->GetGameObject()->ActiveSelf());
+}
+
+// A crash emoji takes the place of a showing bubble; any other waits until the bubble has gone.
+TEST_F(FeedbackTest, OnlyACrashEmojiReplacesAShowingBubble)
+{
+    Car* car = MakeRoot(2, 1)->cars[0].Get();
+    car->SpawnEmoji(EmojiType::NearMiss);
+    engine::Ref<EmojiBubble> first = car->currentEmoji;
+    ASSERT_TRUE(first);
+    car->SpawnEmoji(EmojiType::Consecutive);
+    EXPECT_EQ(car->currentEmoji.Get(), first.Get()) << "dropped while one shows";
+    car->SpawnEmoji(EmojiType::Crash);
+    EXPECT_FALSE(first) << "replaced by the crash";
+    engine::Ref<EmojiBubble> crash = car->currentEmoji;
+    ASSERT_TRUE(crash);
+    car->SpawnEmoji(EmojiType::Crash);
+    EXPECT_FALSE(crash) << "a crash replaces a crash too";
+    ASSERT_TRUE(car->currentEmoji);
+
+    Seconds(0.25 + car->currentEmoji->duration + 0.25 + 0.1);
+    EXPECT_FALSE(car->currentEmoji) << "the bubble went when its animation ended";
+    car->SpawnEmoji(EmojiType::NearMiss);
+    EXPECT_TRUE(car->currentEmoji) << "the next one shows";
 }
 
 class SecondChanceTest : public ControllerTest {

@@ -204,8 +204,14 @@ TEST_F(HudTest, MeterPunchEndsAtRestAndDimsWhenNoCarCanGo)
     EXPECT_FLOAT_EQ(bar->GetTransform()->LocalScale().x, 1.0f);
     hud->mainPlayGroup->SetActive(true);
     Frames(1);
-    EXPECT_FLOAT_EQ(bar->canvasGroup->Alpha(), bar->notReadyAlpha) << "no car waits: the button is dim";
-    EXPECT_GE(bar->notReadyAlpha, 0.5f) << "dim, yet the meter still reads";
+    EXPECT_FLOAT_EQ(bar->canvasGroup->Alpha(), 0.1f) << "no car waits: the button is all but gone";
+
+    // A car waiting at the current stop, with no camera move under way: the button is offered.
+    auto* car = engine::GameObject::Create("Car")->AddComponent<Car>();
+    root->cars.emplace_back(car);
+    ASSERT_TRUE(game->canActivatePowerup());
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->canvasGroup->Alpha(), 1.0f);
 }
 
 TEST_F(HudTest, PopupsFloatFromTheirSpotInTheirColourAndGoAway)
@@ -231,11 +237,23 @@ TEST_F(HudTest, PopupsFloatFromTheirSpotInTheirColourAndGoAway)
     EXPECT_EQ(miss->subtitle->text()->GetColor(), miss->nearMissColor);
     EXPECT_NE(plain->text->text()->GetColor(), yellow);
 
+    // The number moves by its offset with the tweens' default ease (out-quad: three quarters of the
+    // way at half its life) and keeps its colour to the end.
     engine::Ref<ScoreVisualOnUI> floating(plain);
-    const float startY = plain->text->GetTransform()->Position().y;
-    Seconds(plain->life * 0.5);
-    EXPECT_GT(plain->text->GetTransform()->Position().y, startY);
-    Seconds(plain->life);
+    engine::Transform* label = plain->text->GetTransform();
+    const Vector3 start = label->LocalPosition();
+    const engine::Color colour = plain->text->text()->GetColor();
+    const double halfLife = plain->life * 0.5;
+    const double begun = engine::Time::TimeSinceStart();
+    Seconds(halfLife);
+    const float t = static_cast<float>((engine::Time::TimeSinceStart() - begun) / plain->life);
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    EXPECT_NEAR(label->LocalPosition().y - start.y, plain->offset.y * eased, 4.0f);
+    EXPECT_NEAR(label->LocalPosition().x - start.x, plain->offset.x * eased, 4.0f);
+    Seconds(plain->life * 0.4);
+    ASSERT_TRUE(floating);
+    EXPECT_EQ(plain->text->text()->GetColor(), colour) << "no fade";
+    Seconds(plain->life * 0.2);
     EXPECT_FALSE(floating) << "gone once it has floated";
 
     engine::Ref<ScoreVisualOnUI> hidden(spawn(ScoreVisualOnUI::Type::Pass, std::nullopt, std::nullopt));

@@ -26,6 +26,7 @@
 #include "game/vehicles/Car.h"
 #include "game/world/CombinedPlayPath.h"
 #include "game/world/LevelRoot.h"
+#include "kit/time/TimeManager.h"
 #include "services/ads/InterstitialTrigger.h"
 #include "tests/game/UiTestSupport.h"
 #include "tests/services/AdsTestSupport.h"
@@ -116,11 +117,16 @@ TEST_F(ScreensTest, WonScreenComesHalfASecondOfRealTimeAfterTheWinEvenWhenFrozen
     EXPECT_FLOAT_EQ(won->levelBar->progress(), 1.0f);
 }
 
+// A crash at the last stop leaves the rear car's speed-up on (no follow ends it) while the offer
+// shows: the offer still lasts five seconds and counts whole seconds.
 TEST_F(ScreensTest, OfferCountsDownInRealTimeAndLapsesIntoTheLoseStep)
 {
     ads->rewardedReady = true;
-    engine::Time::SetTimeScale(0.0f); // the crash froze the game: the offer still runs out
+    Corvid::TimeManager::Entry speedup = Corvid::TimeManager::Change(1.35f, -1.0f, false, false, "game");
+    Frames(1);
+    ASSERT_FLOAT_EQ(engine::Time::TimeScale(), 1.35f);
     OfferSecondChance();
+    const double opened = engine::Time::UnscaledTime();
     ASSERT_TRUE(lost->IsShown());
     EXPECT_TRUE(AdsGroupShown());
     EXPECT_FALSE(lost->noAdsGroup->ActiveSelf());
@@ -138,7 +144,8 @@ TEST_F(ScreensTest, OfferCountsDownInRealTimeAndLapsesIntoTheLoseStep)
         }
         Frames(1);
     }
-    engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(engine::Time::UnscaledTime() - opened, 5.0, 0.05) << "five seconds of real time";
+    Corvid::TimeManager::RemoveTimeEntry(speedup);
     if (seen.back() != lost->timerValue->GetText()) seen.push_back(lost->timerValue->GetText());
     EXPECT_EQ(seen, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
     EXPECT_TRUE(noThanksAt3) << "no-thanks shows once two seconds have passed";

@@ -7,7 +7,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/session/GameController.h"
+#include "game/vehicles/CarParticles.h"
 #include "game/vehicles/EnemyRoadCar.h"
 #include "game/world/Coin.h"
 #include "tests/game/vehicles_fixture.h"
@@ -96,6 +98,101 @@ TEST_F(CarDriving, CrossesWithTheEntryBoostUntilTheCrossingEnd)
     // Leaving the second stop the car takes the second piece's speed.
     car->MoveNextStop();
     EXPECT_FLOAT_EQ(car->speed, 8.0f);
+}
+
+namespace {
+
+/// A particle system on a child of the car's effects, stopped and empty.
+engine::ParticleSystem* AddSystem(CarParticles* particles, const std::string& name)
+{
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->GetTransform()->SetParent(particles->GetTransform(), false);
+    auto* system = object->AddComponent<engine::ParticleSystem>();
+    system->SetMaxParticles(100);
+    system->SetEmissionRate(30.0f);
+    system->SetStartLifetime(0.5f);
+    system->Stop();
+    system->Clear();
+    return system;
+}
+
+} // namespace
+
+class CarEffects : public testsupport::EngineTest {};
+
+TEST_F(CarEffects, PassStopBurstsOnceWhileAliveAndThePowerupGlowFollowsTheRun)
+{
+    auto* particles = engine::GameObject::Create("Fx")->AddComponent<CarParticles>();
+    particles->TurnPowerup(true); // no system yet: nothing happens
+    engine::ParticleSystem* pass = AddSystem(particles, "Pass");
+    engine::ParticleSystem* nearMiss = AddSystem(particles, "PassNearMiss");
+    engine::ParticleSystem* glow = AddSystem(particles, "Powerup");
+    particles->passStop = pass;
+    particles->passStopNearMiss = nearMiss;
+    particles->powerup = glow;
+
+    // A burst of a second's emission at once; asked again while it plays, nothing more.
+    particles->PlayPassStop(false);
+    EXPECT_EQ(pass->AliveCount(), 30);
+    EXPECT_FALSE(pass->Emitting()) << "a burst, not a stream";
+    EXPECT_EQ(nearMiss->AliveCount(), 0);
+    particles->PlayPassStop(false);
+    EXPECT_EQ(pass->AliveCount(), 30);
+    particles->PlayPassStop(true);
+    EXPECT_EQ(nearMiss->AliveCount(), 30) << "a near miss bursts its own system";
+    Seconds(0.6);
+    EXPECT_FALSE(pass->IsAlive());
+    particles->PlayPassStop(false);
+    EXPECT_EQ(pass->AliveCount(), 30) << "played out: the next crossing bursts again";
+    particles->ClearPassStop();
+    EXPECT_FALSE(pass->IsAlive());
+    EXPECT_FALSE(nearMiss->IsAlive());
+
+    // The glow plays while the run is on, is not restarted while still alive, and goes at once.
+    particles->TurnPowerup(true);
+    EXPECT_TRUE(glow->Emitting());
+    Seconds(0.1);
+    ASSERT_GT(glow->AliveCount(), 0);
+    glow->Stop();
+    particles->TurnPowerup(true);
+    EXPECT_FALSE(glow->Emitting()) << "its particles still live: not played again";
+    particles->TurnPowerup(false);
+    EXPECT_FALSE(glow->IsAlive());
+    particles->TurnPowerup(true);
+    EXPECT_TRUE(glow->Emitting());
+}
+
+// The car bursts as its rear comes up to the crossing's end: the near-miss burst when it had one.
+TEST_F(CarDriving, ClearingACrossingBurstsThePassStopEffectOfItsNearMissOrNot)
+{
+    AddPiece(30.0f, 10.0f, 14.0f, 4.0f);
+    AddPiece(30.0f, 10.0f, 14.0f, 4.0f);
+    Car* car = AddCar();
+    engine::GameObject* fx = engine::GameObject::Create("Fx");
+    fx->GetTransform()->SetParent(car->GetTransform(), false);
+    auto* particles = fx->AddComponent<CarParticles>();
+    engine::ParticleSystem* pass = AddSystem(particles, "Pass");
+    engine::ParticleSystem* nearMiss = AddSystem(particles, "PassNearMiss");
+    particles->passStop = pass;
+    particles->passStopNearMiss = nearMiss;
+    car->carParticles = particles;
+    StartCars();
+    for (bool hadNearMiss : {false, true}) {
+        SCOPED_TRACE(hadNearMiss ? "with a near miss" : "without");
+        Steps(400);
+        ASSERT_TRUE(car->isAtStop);
+        pass->Clear();
+        nearMiss->Clear();
+        car->MoveNextStop();
+        car->gotNearMiss = hadNearMiss;
+        const float endDist = root->combinedPlayPath->GetStopPoint(car->stopIndex - 1, true)->endInterp.distance;
+        while (car->roadDistance + car->cachedLength < endDist) {
+            EXPECT_FALSE(pass->IsAlive() || nearMiss->IsAlive()) << "at " << car->roadDistance;
+            Steps(1);
+        }
+        EXPECT_EQ((hadNearMiss ? nearMiss : pass)->AliveCount(), 30);
+        EXPECT_EQ((hadNearMiss ? pass : nearMiss)->AliveCount(), 0);
+    }
 }
 
 TEST_F(CarDriving, ReachingTheEndOfThePathHidesTheCar)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -269,6 +270,37 @@ TEST_F(Reskin, MultiModeDressesCarsInEntryOrderAndTrafficAvoidsNothing)
     EXPECT_EQ(materials[1].first, Color::Blue);
     EXPECT_EQ(materials[2].first, Color::Green);
     EXPECT_EQ(TrafficColors().size(), 18u);
+}
+
+// Multi mode shuffles the colours with the game's generator before the scenery is drawn: the
+// order changes no look, but the draws belong to the level's random sequence.
+TEST_F(Reskin, MultiModeShufflesInTheRandomSequenceBeforeTheSceneryDraw)
+{
+    car->entries.clear();
+    for (Color c : {Color::Red, Color::Blue, Color::Green}) car->entries.emplace_back(c, engine::Material::Create());
+    for (int level : {3, 11}) {
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
+            root->levelIndex = level;
+            resources.keptSceneryCombos.clear();
+            engine::Random::InitState(seed);
+            root->SetupReskin(resources, Mode::Multi, MapTheme::City);
+            const std::string worn = Worn(floor);
+            const float after = engine::Random::Value();
+
+            // By hand: two draws of the shuffle, then (except on a fixed level) the scenery's pick
+            // among all combinations (multi mode avoids nothing; one combination per colour).
+            engine::Random::InitState(seed);
+            engine::Random::Range(0, 3);
+            engine::Random::Range(0, 2);
+            if (level != 11) {
+                EXPECT_EQ(worn, ReskinItem::ColorName(static_cast<Color>(engine::Random::Range(0, 18))));
+            } else {
+                EXPECT_EQ(worn, "Purple");
+            }
+            EXPECT_EQ(engine::Random::Value(), after);
+        }
+    }
 }
 
 TEST_F(Reskin, FixedLevelsTakeTheirCarColourAndFloor)

@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/camera/CameraController.h"
 #include "game/session/Level.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/EnemyRoadCar.h"
@@ -16,6 +18,8 @@
 #include "game/vehicles/SpawnConfig.h"
 #include "game/world/CombinedPlayPath.h"
 #include "game/world/LevelRoot.h"
+#include "game/world/MapPiece.h"
+#include "game/world/Road.h"
 #include "kit/time/TimeManager.h"
 #include "tests/game/world_fixture.h"
 
@@ -83,6 +87,140 @@ protected:
 
     LevelRoot* root = nullptr;
 };
+
+/// A level whose second piece has no road (so it has no stop): pieces A, B, C, D, stops A, C, D.
+/// Every piece carries a crossing and a collider under its road, and a focus pose of its own.
+class Stops : public Convoy {
+protected:
+    Stops()
+    {
+        engine::Transform* parent = root->mapPieceParent.Get();
+        std::vector<engine::Ref<MapPiece>> withRoads = worldtest::MakeLevel({10.0f, 6.0f, 6.0f}, parent);
+        engine::GameObject* bare = engine::GameObject::Create("Bare");
+        bare->GetTransform()->SetParent(parent, false);
+        roadless = bare->AddComponent<MapPiece>();
+        roadless->mpID = "Bare";
+        root->mapPieces = {withRoads[0], engine::Ref<MapPiece>(roadless), withRoads[1], withRoads[2]};
+        LogSink().Clear();
+        root->combinedPlayPath = std::make_unique<CombinedPlayPath>(root->mapPieces);
+        for (const auto& piece : root->mapPieces) {
+            engine::GameObject* crossing = engine::GameObject::Create("Crossing");
+            crossing->GetTransform()->SetParent(piece->GetTransform(), false);
+            piece->enemyRoads.emplace_back(crossing->AddComponent<EnemyRoadCar>());
+            if (piece->road) piece->road->GetGameObject()->AddComponent<engine::BoxCollider>();
+            auto* pose = engine::GameObject::Create("Focus")->AddComponent<engine::Camera>();
+            pose->GetTransform()->SetParent(piece->GetTransform(), false);
+            pose->GetTransform()->SetLocalPosition({0.0f, 8.0f, -4.0f});
+            pose->SetEnabled(false);
+            piece->focusCameras.emplace_back(pose);
+        }
+    }
+
+    /// Which pieces (A B C D) have their crossing and road colliders on.
+    std::string ActivePieces() const
+    {
+        std::string on;
+        for (std::size_t i = 0; i < root->mapPieces.size(); ++i) {
+            const MapPiece* piece = root->mapPieces[i].Get();
+            const bool crossing = piece->enemyRoads.front()->active;
+            const engine::Collider* collider =
+                piece->road ? piece->road->GetGameObject()->GetComponent<engine::Collider>() : nullptr;
+            if (collider) {
+                EXPECT_EQ(collider->Enabled(), crossing) << piece->GetGameObject()->Name();
+            }
+            on += crossing ? static_cast<char>('A' + i) : '.';
+        }
+        return on;
+    }
+
+    MapPiece* roadless = nullptr;
+};
+
+TEST_F(Stops, APieceWithoutARoadHasNoStopAndStopsCountOn)
+{
+    EXPECT_TRUE(LogSink().Contains("has no road"));
+    ASSERT_EQ(root->StopCount(), 3);
+    EXPECT_EQ(root->PieceAtStop(0), root->mapPieces[0].Get());
+    EXPECT_EQ(root->PieceAtStop(1), root->mapPieces[2].Get());
+    EXPECT_EQ(root->PieceAtStop(2), root->mapPieces[3].Get());
+    EXPECT_EQ(root->PieceAtStop(3), nullptr);
+    EXPECT_EQ(root->PieceAtStop(-1), nullptr);
+
+    // Only the pieces of the current stop and of the next one run; the piece without a stop never.
+    const std::pair<int, const char*> windows[] = {{0, "A.C."}, {1, "..CD"}, {2, "...D"}, {0, "A.C."}};
+    for (const auto& [stop, active] : windows) {
+        root->SwitchToStop(stop);
+        EXPECT_EQ(root->currentStopIndex, stop);
+        EXPECT_EQ(ActivePieces(), active) << "stop " << stop;
+    }
+}
+
+TEST_F(Stops, TheCameraFramesTheCurrentStopsPieceAndTheLastStopStartsNoFollow)
+{
+    auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    auto* controller = camera->GetGameObject()->AddComponent<CameraController>();
+    controller->cam = camera;
+    Frames(1);
+    auto poseOf = [&](int stop) { return root->PieceAtStop(stop)->focusCamera()->GetTransform()->Position(); };
+    for (int stop : {0, 1, 2}) {
+        root->currentStopIndex = stop;
+        root->MoveCameraToStop(true);
+        EXPECT_NEAR((camera->GetTransform()->Position() - poseOf(stop)).Magnitude(), 0.0f, 1e-4f) << stop;
+    }
+    root->currentStopIndex = 7; // past the end: the last stop is framed
+    root->MoveCameraToStop(true);
+    EXPECT_NEAR((camera->GetTransform()->Position() - poseOf(2)).Magnitude(), 0.0f, 1e-4f);
+
+    // At the last stop the rear car speeds time up but is not followed: the level ends with it.
+    std::vector<Car*> cars = MakeCars({20.0f});
+    root->playing = true;
+    root->SwitchToStop(2);
+    cars[0]->stopIndex = 2;
+    cars[0]->isAtStop = true;
+    root->MoveCar(false);
+    EXPECT_EQ(cars[0]->stopIndex, 3);
+    EXPECT_FLOAT_EQ(Corvid::TimeManager::TimeScale(), 1.35f);
+    EXPECT_FALSE(root->followingCar);
+    root->StopPlaying();
+}
+
+// After a follow the convoy stands at the next stop; the camera refocuses there, and the crossings
+// of the extra piece one before the new stop go quiet.
+TEST_F(Stops, AFollowMovesToTheNextStopAndQuietsTheExtraPieceBehind)
+{
+    auto* camera = engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    auto* controller = camera->GetGameObject()->AddComponent<CameraController>();
+    controller->cam = camera;
+    std::vector<EnemyRoadCar*> extraCrossings;
+    for (int i = 0; i < 3; ++i) {
+        auto* extra = engine::GameObject::Create("Extra")->AddComponent<MapPiece>();
+        auto* crossing = engine::GameObject::Create("ExtraCrossing")->AddComponent<EnemyRoadCar>();
+        crossing->Activate(true);
+        extra->enemyRoads.emplace_back(crossing);
+        root->extraMapPieces.emplace_back(extra);
+        extraCrossings.push_back(crossing);
+    }
+    Frames(1);
+    std::vector<Car*> cars = MakeCars({4.5f});
+    root->playing = true;
+    root->SwitchToStop(0);
+    root->MoveCameraToStop(true);
+    cars[0]->isAtStop = true;
+    root->MoveCar(false);
+    ASSERT_TRUE(root->followingCar);
+    Seconds(1.5); // the car never moves: the follow gives up after a second
+    EXPECT_FALSE(root->followingCar);
+    EXPECT_EQ(root->currentStopIndex, 1);
+    EXPECT_EQ(ActivePieces(), "..CD");
+    Seconds(0.5);
+    EXPECT_NEAR((camera->GetTransform()->Position() - root->PieceAtStop(1)->focusCamera()->GetTransform()->Position())
+                    .Magnitude(),
+                0.0f, 1e-3f);
+    EXPECT_FALSE(extraCrossings[0]->active) << "the extra piece behind the new stop";
+    EXPECT_TRUE(extraCrossings[1]->active);
+    EXPECT_TRUE(extraCrossings[2]->active);
+    root->StopPlaying();
+}
 
 TEST_F(Convoy, ProgressCountsFromTheFirstStopLineAndWeighsTheRearCarDouble)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <list>
 #include <set>
 #include <stdexcept>
@@ -82,6 +83,35 @@ TEST(ArrayExtensions, GetRandomPicksAnyElementOrNone)
     }
     EXPECT_EQ(fromArray, (std::set<int>{4, 5, 6}));
     EXPECT_EQ(fromSequence, (std::set<int>{7, 8, 9}));
+}
+
+TEST(ArrayExtensions, ShuffleMakesEveryOrderWithOneDrawPerPlaceAfterTheFirst)
+{
+    std::set<std::vector<int>> orders;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        engine::Random::InitState(seed);
+        std::vector<int> list = {1, 2, 3};
+        ArrayExtensions::Shuffle(list);
+        const int next = engine::Random::Range(0, 1000);
+        // The same draws by hand: the last place swaps with any of three, the middle with any of two.
+        engine::Random::InitState(seed);
+        std::vector<int> expected = {1, 2, 3};
+        std::swap(expected[2], expected[static_cast<std::size_t>(engine::Random::Range(0, 3))]);
+        std::swap(expected[1], expected[static_cast<std::size_t>(engine::Random::Range(0, 2))]);
+        EXPECT_EQ(list, expected) << seed;
+        EXPECT_EQ(engine::Random::Range(0, 1000), next) << seed << ": two draws, no more";
+        orders.insert(list);
+    }
+    EXPECT_EQ(orders.size(), 6u);
+
+    engine::Random::InitState(9);
+    std::vector<int> empty, single = {5};
+    ArrayExtensions::Shuffle(empty);
+    ArrayExtensions::Shuffle(single);
+    const int next = engine::Random::Range(0, 1000);
+    engine::Random::InitState(9);
+    EXPECT_EQ(engine::Random::Range(0, 1000), next) << "nothing to shuffle draws nothing";
+    EXPECT_EQ(single, std::vector<int>{5});
 }
 
 TEST(ArrayExtensions, SeededPickIgnoresInputOrder)

@@ -155,9 +155,10 @@ void CrossingForecast::Rebuild(const LevelRoot& root)
     std::vector<engine::Vector3> wayPoints;
     for (const auto& sample : way) wayPoints.push_back(sample.second);
 
-    for (int piece = root.currentStopIndex; piece <= root.currentStopIndex + 1; ++piece) {
-        if (piece < 0 || piece >= static_cast<int>(root.mapPieces.size()) || !root.mapPieces[piece]) continue;
-        for (const auto& roadRef : root.mapPieces[piece]->enemyRoads) {
+    for (int stop = root.currentStopIndex; stop <= root.currentStopIndex + 1; ++stop) {
+        const MapPiece* piece = root.PieceAtStop(stop);
+        if (!piece) continue;
+        for (const auto& roadRef : piece->enemyRoads) {
             EnemyRoadBase* road = roadRef.Get();
             if (!road || !road->processedPath || road->processedPath->points.size() < 2) continue;
             Watch watch;

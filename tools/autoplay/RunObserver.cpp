@@ -67,7 +67,7 @@ void RunObserver::Begin(LevelRoot* active, double clockSeconds)
     current.seed = seed;
     current.level = active->levelIndex + 1;
     current.theme = ThemeName(active->mapTheme);
-    current.stops = static_cast<int>(active->mapPieces.size());
+    current.stops = active->StopCount();
     current.cars = static_cast<int>(active->cars.size());
     firstLine = log.Size();
     coinsAtStart = GamePrefs::Coin();
