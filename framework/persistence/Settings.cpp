@@ -1,6 +1,6 @@
 #include "framework/persistence/Settings.h"
 
-#include <charconv>
+#include "engine/compat/Charconv.h"
 #include <cmath>
 #include <limits>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "framework/ui/DataConverter.h"
 
+#include "engine/compat/Charconv.h"
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>

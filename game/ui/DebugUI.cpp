@@ -1,7 +1,7 @@
 #include "game/ui/DebugUI.h"
 
+#include "engine/compat/Charconv.h"
 #include <algorithm>
-#include <charconv>
 
 #include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"

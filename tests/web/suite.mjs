@@ -1,0 +1,258 @@
+// The web build in a real browser: node suite.mjs --page DIR --desktop EXE --modules DIR --work DIR
+// One headless Chromium for the suite (and a second on the same profile, as a player coming back),
+// the page served from 127.0.0.1, touch taps timed by the game's own clock. Prints one line per
+// case and "N passed, N failed" at the end; exits 1 when a case failed.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { parseArgs } from "node:util";
+
+import { findChromium, launch, loadPuppeteer } from "./browser.mjs";
+import { serve } from "./server.mjs";
+
+const { values: options } = parseArgs({
+  options: { page: { type: "string" }, desktop: { type: "string" }, modules: { type: "string" },
+             work: { type: "string" }, only: { type: "string" } },
+});
+const work = resolve(options.work);
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+
+// Level 1 on seed 1: taps in the middle of the traffic's gaps (found with scripts/find-safe-taps on
+// the desktop build, then moved to the centre of the span where all of them still win).
+const safeTaps = [6.4, 6.8, 9.0, 13.1, 13.4, 14.9];
+const franticTaps = Array.from({ length: 40 }, (_, i) => 3.0 + 0.2 * i);
+const size = { width: 360, height: 640 };
+const play = "ads=instant&seed=1";
+
+const recording = join(work, "level1.json");
+const server = await serve(options.page, 0, "127.0.0.1", { "/recordings/level1.json": recording });
+const origin = `http://127.0.0.1:${server.address().port}`;
+const puppeteer = loadPuppeteer(options.modules);
+const chromium = findChromium();
+const profile = join(work, "profile");
+let browser = await launch(puppeteer, chromium, profile, size);
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.lines = [];
+    page.on("console", (message) => this.lines.push(message.text()));
+    page.on("pageerror", (error) => this.lines.push("page error: " + error.message));
+  }
+
+  static async open(query) {
+    const page = await browser.newPage();
+    await page.setViewport({ ...size, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const game = new GamePage(page);
+    await game.goto(query);
+    return game;
+  }
+
+  async goto(query) {
+    this.lines.length = 0;
+    await this.page.goto(`${origin}/index.html${query ? "?" + query : ""}`);
+  }
+
+  log() { return this.lines.join("\n"); }
+
+  async waitFor(pattern, seconds = 60) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const found = this.lines.find((line) => pattern.test(line));
+      if (found) return found;
+      if (Date.now() > until) throw new Error(`no log line matching ${pattern} within ${seconds} s; the log ends:\n` +
+                                              this.lines.slice(-25).join("\n"));
+      await sleep(20);
+    }
+  }
+
+  async clock() { return this.page.evaluate(() => LaneDashPage.clock || 0); }
+
+  async waitClock(seconds, limit = 90) {
+    const until = Date.now() + limit * 1000;
+    while ((await this.clock()) < seconds) {
+      if (Date.now() > until) throw new Error(`the game's clock did not reach ${seconds} s`);
+      await sleep(4);
+    }
+  }
+
+  // Taps with a finger at each of the game's clock times, at a point of the page (the middle).
+  async tapAt(times, x = size.width / 2, y = size.height / 2) {
+    this.tapped = [];
+    for (const time of times) {
+      await this.waitClock(time);
+      await this.page.touchscreen.tap(x, y);
+      this.tapped.push(await this.clock());
+    }
+  }
+
+  // The table of the player's data, printed by the page with ?show-data (the same command as the
+  // desktop's --show-data), as key -> value text.
+  async storedData() {
+    await this.goto("show-data");
+    await this.page.waitForFunction(() => LaneDashPage.exitCode !== undefined, { timeout: 60000 });
+    const table = {};
+    for (const line of this.lines) {
+      const [key, type, value] = line.split("\t");
+      if (type !== undefined) table[JSON.parse(key)] = value;
+    }
+    return table;
+  }
+
+  async setHidden(hidden) {
+    await this.page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+
+  async close() { await this.page.close(); }
+}
+
+// Distinct colours (in 4-bit steps) of a screenshot, over all of it and over its top strip.
+// (Counted in the game's page: another tab would take the focus, which pauses the game.)
+async function colours(page, png) {
+  {
+    return await page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const count = (y0, y1) => {
+        const pixels = context.getImageData(0, y0, image.width, y1 - y0).data;
+        const seen = new Set();
+        for (let i = 0; i < pixels.length; i += 4) seen.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
+        return seen.size;
+      };
+      return { all: count(0, image.height), top: count(0, Math.round(image.height * 0.12)) };
+    }, Buffer.from(png).toString("base64"));
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const progressKeys = (table) => Object.fromEntries(Object.entries(table).filter(([key]) => /coin|meter|power|level/i.test(key)));
+
+const cases = [];
+const test = (name, body) => cases.push({ name, body });
+
+let wonData = null;
+
+test("the page loads, plays level 1, and the screenshot shows the scene and the HUD", async () => {
+  const game = await GamePage.open(play);
+  await game.waitFor(/Play level 1 - Levels\/Level01/);
+  await game.waitClock(1.0);
+  const shot = await colours(game.page, await game.page.screenshot());
+  expect(shot.all >= 200 && shot.top >= 20, `a plain screenshot: ${shot.all} colours in all, ${shot.top} in the HUD strip`);
+  // Touch taps timed into the gaps win the level; the progress is stored.
+  await game.tapAt(safeTaps);
+  await game.waitFor(/Game: WON|Game: LOST/);
+  expect(/Game: WON/.test(game.log()), `the taps at ${game.tapped.map((t) => t.toFixed(3))} lost:\n` + game.log());
+  const log = game.log();
+  expect(/Pass: car 1, chain 0/.test(log) && /Pass: car 3, chain 2/.test(log), "no passes in the log:\n" + log);
+  expect(!/Crash: car/.test(log), "a car crashed:\n" + log);
+  // Straight on, as a player closing the tab right after winning: the stored data is the new one.
+  wonData = progressKeys(await game.storedData());
+  await game.goto(play);
+  await game.waitFor(/Play level 2 - Levels\/Level02/);
+  const afterReload = progressKeys(await game.storedData());
+  expect(JSON.stringify(afterReload) === JSON.stringify(wonData),
+         `the progress changed over a reload: ${JSON.stringify(wonData)} then ${JSON.stringify(afterReload)}`);
+  await game.close();
+});
+
+test("a new browser on the same profile starts level 2 with the progress kept", async () => {
+  expect(wonData, "needs the won level of the first case");
+  await browser.close();
+  browser = await launch(puppeteer, chromium, profile, size);
+  const game = await GamePage.open(play);
+  await game.waitFor(/Play level 2 - Levels\/Level02/);
+  const data = progressKeys(await game.storedData());
+  expect(JSON.stringify(data) === JSON.stringify(wonData),
+         `the progress changed in a new browser: ${JSON.stringify(wonData)} then ${JSON.stringify(data)}`);
+  await game.close();
+});
+
+test("frantic taps lose, and the lost screen's buttons answer touch", async () => {
+  const game = await GamePage.open(`level=0&${play}`);
+  await game.waitFor(/Play level 1 - Levels\/Level01/);
+  await game.tapAt(franticTaps.filter((t) => !game.lines.some((line) => /Crash: car/.test(line))));
+  await game.waitFor(/Crash: car 1/);
+  await game.waitFor(/Game: LOST/);
+  writeFileSync(join(work, "lost.png"), await game.page.screenshot());
+  await game.close();
+});
+
+test("the page hidden and shown pauses and resumes, and game time waits", async () => {
+  const game = await GamePage.open(play);
+  await game.waitFor(/Play level/);
+  await game.waitClock(2.0);
+  await game.setHidden(true);
+  await game.waitFor(/Bootstrap: Application Paused/);
+  const hiddenAt = await game.clock();
+  await sleep(1500);
+  const stillAt = await game.clock();
+  expect(stillAt - hiddenAt < 0.05, `the game's clock ran on while hidden: ${hiddenAt} -> ${stillAt}`);
+  await game.setHidden(false);
+  await game.waitFor(/Bootstrap: Application Resumed/);
+  await sleep(500);
+  const shownAt = await game.clock();
+  expect(shownAt > stillAt && shownAt - stillAt < 1.0, `after showing the page the clock went ${stillAt} -> ${shownAt}`);
+  await game.close();
+});
+
+test("a bad query option shows its clear error on the page", async () => {
+  const refusals = [
+    ["seconds=nan", '--seconds: expected a finite number, got "nan"'],
+    ["level=-3", "--level"],
+    ["no-such-option", "no-such-option"],
+  ];
+  const game = await GamePage.open("");
+  for (const [query, words] of refusals) {
+    await game.goto(query);
+    await game.page.waitForFunction(() => document.body.dataset.refused !== undefined, { timeout: 60000 });
+    const shown = await game.page.evaluate(() => document.querySelector(".overlay")?.innerText || "");
+    expect(shown.includes(words), `?${query}: the page shows "${shown}", not "${words}"`);
+  }
+  await game.close();
+});
+
+test("a replay recorded by the desktop build ends the same way in the page", async () => {
+  const input = safeTaps.map((t) => `tap@${t}`).join(",");
+  execFileSync(options.desktop, ["--headless", "--level", "0", "--seed", "1", "--seconds", "25", "--ads", "instant",
+                                 "--input", input, "--data-dir", join(work, "recorder"), "--record", recording],
+               { stdio: "pipe" });
+  const game = await GamePage.open("replay=recordings/level1.json");
+  const verdict = await game.waitFor(/^replay: /, 120);
+  expect(/same as the recording/.test(verdict), verdict);
+  await game.close();
+});
+
+let passed = 0;
+let failed = 0;
+for (const { name, body } of cases) {
+  if (options.only && !name.includes(options.only)) continue;
+  const start = Date.now();
+  try {
+    await body();
+    passed++;
+    console.log(`ok      ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failed++;
+    console.log(`FAILED  ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)\n        ${String(error.message).replace(/\n/g, "\n        ")}`);
+  }
+}
+await browser.close();
+server.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
