@@ -133,6 +133,15 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 
 } // namespace
 
+// The page is going away (closed, reloaded, or left for another): the application pauses, as a
+// phone's app going to the background does, before the page stores the data a last time.
+extern "C" EMSCRIPTEN_KEEPALIVE void lanedash_page_hidden()
+{
+    Page& page = State();
+    if (page.started && !page.hidden && page.pause) page.pause(true);
+    page.hidden = true;
+}
+
 int Run(Steps steps)
 {
     Page& page = State();

@@ -16,9 +16,6 @@ function lanedashArguments(search) {
 const LaneDashPage = {
   storeReady: false,
   storeDirectory: null,
-  dirty: false,
-  syncing: false,
-  syncAgain: false,
   errors: [],
   log: [],
   replayPath: "/tmp/replay.json",
@@ -29,21 +26,24 @@ const LaneDashPage = {
     status.style.display = text ? "flex" : "none";
   },
 
-  // The data directory lives in IndexedDB: read before the game starts, written back after every
-  // frame that changed a file there, and at once when the page is hidden or closed.
+  // The data directory lives in IndexedDB (the browser's storage): read once before the game
+  // starts, and every file changed there is written back at the end of the frame that changed it,
+  // and at once when the page is hidden or closed. The writes go out in one transaction issued on
+  // the spot, so a tab closed right after a win still keeps it.
   mountStore(directory) {
     if (!directory) {
       this.storeReady = true; // a run on a scratch directory keeps nothing
       return;
     }
     this.storeDirectory = directory.replace(/\/$/, "");
+    this.changed = new Set();
     FS.mount(IDBFS, {}, this.storeDirectory);
     const page = this;
     const mark = (path) => {
-      if (path && (path === page.storeDirectory || path.startsWith(page.storeDirectory + "/"))) page.dirty = true;
+      if (path && (path === page.storeDirectory || path.startsWith(page.storeDirectory + "/"))) page.changed.add(path);
     };
     // Every change under the directory goes through these (the C library's writes, renames,
-    // removals): each marks the store for the next sync.
+    // removals): each marks its paths for the next store.
     const watch = (name, paths) => {
       const original = FS[name];
       FS[name] = function (...args) {
@@ -61,28 +61,44 @@ const LaneDashPage = {
     watch("ftruncate", (fd) => { const stream = FS.getStream(fd); return [stream && stream.path]; });
     FS.syncfs(true, (error) => {
       if (error) console.error("Lane Dash: the stored data could not be read (" + error + "); starting without it");
+      page.changed.clear();
       page.storeReady = true;
     });
-    window.addEventListener("pagehide", () => page.syncStore(true));
+    window.addEventListener("pagehide", () => {
+      if (Module._lanedash_page_hidden) Module._lanedash_page_hidden();
+      page.syncStore(true);
+    });
   },
 
-  syncStore(always) {
-    if (!this.storeDirectory || !this.storeReady) return;
-    if (!always && !this.dirty) return;
-    if (this.syncing) {
-      this.syncAgain = true;
+  syncStore() {
+    if (!this.storeDirectory || !this.storeReady || this.changed.size === 0) return;
+    const db = IDBFS.dbs[this.storeDirectory];
+    if (!db) {
+      FS.syncfs(false, (error) => { if (error) console.error("Lane Dash: the data could not be stored (" + error + ")"); });
+      this.changed.clear();
       return;
     }
-    this.dirty = false;
-    this.syncing = true;
-    FS.syncfs(false, (error) => {
-      this.syncing = false;
-      if (error) console.error("Lane Dash: the data could not be stored (" + error + ")");
-      if (this.syncAgain) {
-        this.syncAgain = false;
-        this.syncStore(true);
+    const paths = [...this.changed].sort();
+    this.changed.clear();
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+    const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    const page = this;
+    transaction.onerror = (event) => {
+      event.preventDefault();
+      console.error("Lane Dash: the data could not be stored (" + transaction.error + "); trying again");
+      paths.forEach((path) => page.changed.add(path));
+    };
+    const ignore = () => {};
+    for (const path of paths) {
+      let exists = true;
+      try {
+        FS.stat(path);
+      } catch {
+        exists = false;
       }
-    });
+      if (!exists) IDBFS.removeRemoteEntry(store, path, ignore);
+      else IDBFS.loadLocalEntry(path, (error, entry) => { if (!error) IDBFS.storeRemoteEntry(store, path, entry, ignore); });
+    }
   },
 
   safeAreaTop() {

@@ -35,8 +35,9 @@ void WebHost::UtilsShowAlertDialog(const std::string& title, const std::string& 
     auto text = [](const std::optional<std::string>& button) { return button ? button->c_str() : nullptr; };
     EM_ASM(
         {
-            const label = (p) = > (p ? UTF8ToString(p) : null);
-            LaneDashPage.dialog(UTF8ToString($0), UTF8ToString($1), [ label($2), label($3), label($4) ]);
+            LaneDashPage.dialog(
+                UTF8ToString($0), UTF8ToString($1),
+                [ $2 ? UTF8ToString($2) : null, $3 ? UTF8ToString($3) : null, $4 ? UTF8ToString($4) : null ]);
         },
         title.c_str(), message.c_str(), text(okButton), text(cancelButton), text(moreButton));
 }

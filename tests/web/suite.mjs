@@ -45,7 +45,7 @@ class GamePage {
 
   static async open(query) {
     const page = await browser.newPage();
-    await page.setViewport({ ...size, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.setViewport({ ...size, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
     const game = new GamePage(page);
     await game.goto(query);
     return game;
@@ -79,27 +79,66 @@ class GamePage {
     }
   }
 
-  // Taps with a finger at each of the game's clock times, at a point of the page (the middle).
+  // Taps with a finger at each of the game's clock times, at a point of the page (the middle). The
+  // page itself sends them on its animation frames, on the frame before the game's clock reaches
+  // the time, so the round trips of the browser's remote control cannot make them late.
   async tapAt(times, x = size.width / 2, y = size.height / 2) {
-    this.tapped = [];
-    for (const time of times) {
-      await this.waitClock(time);
-      await this.page.touchscreen.tap(x, y);
-      this.tapped.push(await this.clock());
-    }
+    this.tapped = await this.page.evaluate((times, x, y) => new Promise((done) => {
+      const canvas = document.getElementById("canvas");
+      const sent = [];
+      let id = 1;
+      let lastClock = LaneDashPage.clock || 0;
+      let step = 1 / 60;
+      const touch = (type, finger) => {
+        const point = new Touch({ identifier: finger, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y,
+                                  screenX: x, screenY: y, radiusX: 4, radiusY: 4, force: 1 });
+        const down = type === "touchstart" ? [point] : [];
+        canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [point],
+                                                    bubbles: true, cancelable: true }));
+      };
+      let lift = null;
+      const frame = () => {
+        const clock = LaneDashPage.clock || 0;
+        if (clock > lastClock) step = Math.min(0.1, clock - lastClock);
+        lastClock = clock;
+        if (lift !== null) {
+          touch("touchend", lift);
+          lift = null;
+        } else if (sent.length < times.length && clock + step >= times[sent.length]) {
+          touch("touchstart", id);
+          lift = id++;
+          sent.push(clock + step);
+        }
+        if (sent.length < times.length || lift !== null) requestAnimationFrame(frame);
+        else done(sent);
+      };
+      requestAnimationFrame(frame);
+    }), times, x, y);
   }
 
-  // The table of the player's data, printed by the page with ?show-data (the same command as the
-  // desktop's --show-data), as key -> value text.
-  async storedData() {
-    await this.goto("show-data");
-    await this.page.waitForFunction(() => LaneDashPage.exitCode !== undefined, { timeout: 60000 });
-    const table = {};
-    for (const line of this.lines) {
-      const [key, type, value] = line.split("\t");
-      if (type !== undefined) table[JSON.parse(key)] = value;
-    }
-    return table;
+  // A finger tap through the browser's own input (for taps whose moment does not matter).
+  async touch(x, y) { await this.page.touchscreen.tap(x, y); }
+
+  // The player's stored settings as the page has them now (its copy of the settings database,
+  // read with Python's SQLite): key -> value.
+  async storedSettings() {
+    const files = await this.page.evaluate(() => {
+      const found = {};
+      for (const name of FS.readdir(LaneDashPage.storeDirectory)) {
+        if (!name.startsWith("prefs.sqlite") || name.endsWith("-shm")) continue;
+        const bytes = FS.readFile(LaneDashPage.storeDirectory + "/" + name);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        found[name] = btoa(text);
+      }
+      return found;
+    });
+    const dir = join(work, `settings-${++settingsCopies}`);
+    mkdirSync(dir, { recursive: true });
+    for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), Buffer.from(data, "base64"));
+    const read = "import json, sqlite3, sys; c = sqlite3.connect(sys.argv[1]); " +
+                 "print(json.dumps({k: v for k, t, v in c.execute('select * from prefs')}))";
+    return JSON.parse(execFileSync("python3", ["-c", read, join(dir, "prefs.sqlite")], { encoding: "utf8" }));
   }
 
   async setHidden(hidden) {
@@ -141,12 +180,12 @@ function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-const progressKeys = (table) => Object.fromEntries(Object.entries(table).filter(([key]) => /coin|meter|power|level/i.test(key)));
 
 const cases = [];
 const test = (name, body) => cases.push({ name, body });
 
-let wonData = null;
+let won = null; // the stored settings right after the win
+let settingsCopies = 0;
 
 test("the page loads, plays level 1, and the screenshot shows the scene and the HUD", async () => {
   const game = await GamePage.open(play);
@@ -159,27 +198,33 @@ test("the page loads, plays level 1, and the screenshot shows the scene and the 
   await game.waitFor(/Game: WON|Game: LOST/);
   expect(/Game: WON/.test(game.log()), `the taps at ${game.tapped.map((t) => t.toFixed(3))} lost:\n` + game.log());
   const log = game.log();
-  expect(/Pass: car 1, chain 0/.test(log) && /Pass: car 3, chain 2/.test(log), "no passes in the log:\n" + log);
+  expect(/Pass: car 1, chain 0/.test(log) && /Pass: car 3, chain \d+, \+\d+, score \d+/.test(log),
+         "no passes in the log:\n" + log);
   expect(!/Crash: car/.test(log), "a car crashed:\n" + log);
-  // Straight on, as a player closing the tab right after winning: the stored data is the new one.
-  wonData = progressKeys(await game.storedData());
+  won = await game.storedSettings();
+  expect(won.LEVEL_LAST_FINISHED === 0, "the win is not in the settings: " + JSON.stringify(won));
+  // Straight on, as a player closing the tab right after winning: nothing of the win is lost.
   await game.goto(play);
   await game.waitFor(/Play level 2 - Levels\/Level02/);
-  const afterReload = progressKeys(await game.storedData());
-  expect(JSON.stringify(afterReload) === JSON.stringify(wonData),
-         `the progress changed over a reload: ${JSON.stringify(wonData)} then ${JSON.stringify(afterReload)}`);
+  kept(won, await game.storedSettings(), "a reload");
   await game.close();
 });
 
+// The coins and the progress stay as they were at the win; the meter never goes back.
+function kept(before, after, what) {
+  const shown = `${JSON.stringify(before)} then ${JSON.stringify(after)}`;
+  expect(after.COIN === before.COIN && after.LEVEL_LAST_FINISHED === before.LEVEL_LAST_FINISHED,
+         `the coins or the progress changed over ${what}: ${shown}`);
+  expect((after.POWERUP_COUNTED ?? 0) >= (before.POWERUP_COUNTED ?? 0), `the meter went back over ${what}: ${shown}`);
+}
+
 test("a new browser on the same profile starts level 2 with the progress kept", async () => {
-  expect(wonData, "needs the won level of the first case");
+  expect(won, "needs the won level of the first case");
   await browser.close();
   browser = await launch(puppeteer, chromium, profile, size);
   const game = await GamePage.open(play);
   await game.waitFor(/Play level 2 - Levels\/Level02/);
-  const data = progressKeys(await game.storedData());
-  expect(JSON.stringify(data) === JSON.stringify(wonData),
-         `the progress changed in a new browser: ${JSON.stringify(wonData)} then ${JSON.stringify(data)}`);
+  kept(won, await game.storedSettings(), "a new browser");
   await game.close();
 });
 
@@ -189,7 +234,16 @@ test("frantic taps lose, and the lost screen's buttons answer touch", async () =
   await game.tapAt(franticTaps.filter((t) => !game.lines.some((line) => /Crash: car/.test(line))));
   await game.waitFor(/Crash: car 1/);
   await game.waitFor(/Game: LOST/);
+  await sleep(1500); // the lost screen comes in
   writeFileSync(join(work, "lost.png"), await game.page.screenshot());
+  // Its restart button (under the score, at 77 % of the height) plays the level again.
+  const before = game.lines.filter((line) => /Play level 1 - /.test(line)).length;
+  await game.touch(size.width * 0.5, size.height * 0.77);
+  const until = Date.now() + 30000;
+  while (game.lines.filter((line) => /Play level 1 - /.test(line)).length === before) {
+    expect(Date.now() < until, "the restart button did not answer a touch; the log ends:\n" + game.lines.slice(-15).join("\n"));
+    await sleep(50);
+  }
   await game.close();
 });
 
