@@ -292,6 +292,27 @@ test("a replay recorded by the desktop build ends the same way in the page", asy
   await game.close();
 });
 
+test("a damaged stored settings file is moved aside with the same error as on the desktop", async () => {
+  // A page that answers a command and starts no game leaves the stored files closed to damage them.
+  const game = await GamePage.open("show-data");
+  await game.page.waitForFunction(() => LaneDashPage.exitCode !== undefined, { timeout: 60000 });
+  await game.page.evaluate(() => {
+    const dir = LaneDashPage.storeDirectory;
+    for (const name of FS.readdir(dir)) if (name.startsWith("prefs.sqlite-")) FS.unlink(dir + "/" + name);
+    FS.writeFile(dir + "/prefs.sqlite", "this is no database ".repeat(300));
+    LaneDashPage.syncStore();
+  });
+  await game.goto(play);
+  await game.waitFor(/Play level/);
+  await game.waitFor(/Prefs: .*prefs\.sqlite cannot be read \(.*\); moved it to .*prefs\.sqlite\.corrupt-.* and started an empty one/);
+  // The damaged file is kept, in the browser's storage too.
+  await game.goto(play);
+  await game.waitFor(/Play level 1 - /);
+  const kept = await game.page.evaluate(() => FS.readdir(LaneDashPage.storeDirectory).filter((n) => n.includes(".corrupt-")));
+  expect(kept.length >= 1, "no kept-aside copy after a reload");
+  await game.close();
+});
+
 let passed = 0;
 let failed = 0;
 for (const { name, body } of cases) {
