@@ -265,6 +265,27 @@ test("the page hidden and shown pauses and resumes, and game time waits", async 
   await game.close();
 });
 
+test("the canvas follows the page's size and pixel ratio, turned and resized", async () => {
+  const game = await GamePage.open(play);
+  await game.waitFor(/Play level/);
+  const sizes = [[640, 360, 2], [400, 800, 3], [360, 640, 2]];
+  for (const [width, height, ratio] of sizes) {
+    await game.page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+    const want = [width * ratio, height * ratio];
+    const until = Date.now() + 10000;
+    let got;
+    do {
+      await sleep(100);
+      got = await game.page.evaluate(() => [canvas.width, canvas.height]);
+    } while ((got[0] !== want[0] || got[1] !== want[1]) && Date.now() < until);
+    expect(got[0] === want[0] && got[1] === want[1], `at ${width}x${height}@${ratio} the canvas is ${got}, not ${want}`);
+  }
+  const frames = await game.page.evaluate(() => LaneDashPage.frames);
+  await sleep(500);
+  expect((await game.page.evaluate(() => LaneDashPage.frames)) > frames, "the game stopped drawing after the resizes");
+  await game.close();
+});
+
 test("a bad query option shows its clear error on the page", async () => {
   const refusals = [
     ["seconds=nan", '--seconds: expected a finite number, got "nan"'],
