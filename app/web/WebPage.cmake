@@ -1,4 +1,4 @@
-# The game as a static page in build/web: index.html, the page's script, lanedash.js and .wasm,
+# The game as a static page in build/web (the build's own files stay in build/web-build): index.html, the page's script, lanedash.js and .wasm,
 # lanedash.data (the assets and fonts, preloaded), the web app manifest, its icon and the service
 # worker. Any static host can serve the folder as it is.
 target_link_libraries(lanedash PRIVATE lanedash_web_host)
@@ -18,10 +18,11 @@ target_link_options(lanedash PRIVATE
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
   ${preload})
-set_target_properties(lanedash PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+set(LANEDASH_WEB_PAGE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the web build puts the page")
+set_target_properties(lanedash PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${LANEDASH_WEB_PAGE}")
 set(page_files index.html page.js manifest.webmanifest sw.js icon.svg)
 foreach(file IN LISTS page_files)
-  configure_file("${CMAKE_CURRENT_SOURCE_DIR}/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
+  configure_file("${CMAKE_CURRENT_SOURCE_DIR}/web/${file}" "${LANEDASH_WEB_PAGE}/${file}" COPYONLY)
 endforeach()
 # A changed asset or font is packed again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*")

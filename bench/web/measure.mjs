@@ -12,7 +12,8 @@ import { serve } from "../../tests/web/server.mjs";
 
 const { values: options } = parseArgs({
   options: { page: { type: "string" }, modules: { type: "string" }, work: { type: "string" },
-             level: { type: "string", default: "9" }, seconds: { type: "string", default: "20" } },
+             level: { type: "string", default: "9" }, seconds: { type: "string", default: "20" },
+             query: { type: "string", default: "" } },
 });
 const size = { width: 720, height: 1280 };
 const server = await serve(options.page, 0);
@@ -25,7 +26,7 @@ const lines = [];
 page.on("console", (message) => lines.push(message.text()));
 
 // A level's frames per second, counted by the game over the given seconds of its clock.
-await page.goto(`${origin}/index.html?level=${options.level}&seed=1&ads=instant`);
+await page.goto(`${origin}/index.html?level=${options.level}&seed=1&ads=instant${options.query ? "&" + options.query : ""}`);
 await page.waitForFunction(() => LaneDashPage.clock > 3, { timeout: 120000, polling: 100 });
 const seconds = Number(options.seconds);
 const a = await page.evaluate(() => [LaneDashPage.frames, performance.now()]);

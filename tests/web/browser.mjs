@@ -28,6 +28,8 @@ export async function launch(puppeteer, executablePath, userDataDir, size) {
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
     "--disable-quic", `--window-size=${size.width},${size.height}`,
   ];
+  // More flags for experiments (bench/web): LANEDASH_CHROMIUM_FLAGS="--in-process-gpu ...".
+  if (process.env.LANEDASH_CHROMIUM_FLAGS) args.push(...process.env.LANEDASH_CHROMIUM_FLAGS.split(" ").filter(Boolean));
   // Chromium will not start as root with its sandbox on; a user's run keeps it.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({ executablePath, headless: true, userDataDir, args, protocolTimeout: 120000 });

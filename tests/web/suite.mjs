@@ -26,8 +26,10 @@ const size = { width: 360, height: 640 };
 const play = "ads=instant&seed=1";
 
 const recording = join(work, "level1.json");
-const server = await serve(options.page, 0, "127.0.0.1", { "/recordings/level1.json": recording });
-const origin = `http://127.0.0.1:${server.address().port}`;
+const recordings = { "/recordings/level1.json": recording };
+let server = await serve(options.page, 0, "127.0.0.1", recordings);
+const port = server.address().port;
+const origin = `http://127.0.0.1:${port}`;
 const puppeteer = loadPuppeteer(options.modules);
 const chromium = findChromium();
 const profile = join(work, "profile");
@@ -310,6 +312,26 @@ test("a replay recorded by the desktop build ends the same way in the page", asy
   const game = await GamePage.open("replay=recordings/level1.json");
   const verdict = await game.waitFor(/^replay: /, 120);
   expect(/same as the recording/.test(verdict), verdict);
+  await game.close();
+});
+
+test("after the first visit the page plays offline", async () => {
+  const game = await GamePage.open(play);
+  await game.waitFor(/Play level/);
+  // The service worker has the page's files once it is installed.
+  await game.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const cache = await caches.open("lanedash");
+    while ((await cache.keys()).length < 8) await new Promise((done) => setTimeout(done, 100));
+  });
+  server.closeAllConnections();
+  await new Promise((done) => server.close(done));
+  try {
+    await game.goto(play);
+    await game.waitFor(/Play level/);
+  } finally {
+    server = await serve(options.page, port, "127.0.0.1", recordings);
+  }
   await game.close();
 });
 
