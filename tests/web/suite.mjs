@@ -230,11 +230,13 @@ test("a new browser on the same profile starts level 2 with the progress kept", 
   await game.close();
 });
 
-test("frantic taps lose, and the lost screen's buttons answer touch", async () => {
+test("frantic taps crash with a buzz and lose, and the lost screen's buttons answer touch", async () => {
   const game = await GamePage.open(`level=0&${play}`);
   await game.waitFor(/Play level 1 - Levels\/Level01/);
   await game.tapAt(franticTaps.filter((t) => !game.lines.some((line) => /Crash: car/.test(line))));
   await game.waitFor(/Crash: car 1/);
+  // The crash buzzes the phone through the page (haptics are on by default).
+  await game.waitFor(/Vibrate: \d+ ms \(navigator\.vibrate\)/);
   await game.waitFor(/Game: LOST/);
   await sleep(1500); // the lost screen comes in
   writeFileSync(join(work, "lost.png"), await game.page.screenshot());
