@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/LoopDriver.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/audio/AudioSystem.h"
@@ -472,100 +473,153 @@ bool LoadFirstScene(engine::Engine& engine, const Options& options)
     return true;
 }
 
-/// Runs the frames until their limit, a quit, an interrupt or the end of a bot's or capture's
-/// session, then pauses the app; answers the exit code.
-int RunFrames(engine::Engine& engine, Lifecycle& lifecycle, const Options& options, Plan& plan)
-{
-    AutoplayOptions& autoplay = plan.autoplay;
-    std::optional<ReplayFile>& replayFile = plan.replayFile;
-    autoplay.headless = engine::Application::IsHeadless();
-    std::unique_ptr<AutoplaySession> session;
-    if (autoplay.Active()) session = std::make_unique<AutoplaySession>(autoplay, std::move(replayFile));
+/// The frames, one at a time, until their limit, a quit, an interrupt or the end of a bot's or
+/// capture's session; then the app pauses. The loop driver calls Step once a frame.
+class FrameRun {
+public:
+    FrameRun(engine::Engine& engine, Lifecycle& lifecycle, const Options& options, Plan& plan)
+        : engine(engine), lifecycle(lifecycle), options(options), autoplay(plan.autoplay)
+    {
+        autoplay.headless = engine::Application::IsHeadless();
+        if (autoplay.Active()) session = std::make_unique<AutoplaySession>(autoplay, std::move(plan.replayFile));
 
-    // A replay keeps the recording's frame times.
-    std::unique_ptr<engine::Clock> clock = session ? session->ReplayFrameClock() : nullptr;
-    if (!clock && engine::Application::IsHeadless())
-        clock = std::make_unique<engine::VirtualClock>();
-    else if (!clock)
-        clock = std::make_unique<engine::RealClock>();
+        // A replay keeps the recording's frame times.
+        clock = session ? session->ReplayFrameClock() : nullptr;
+        if (!clock && engine::Application::IsHeadless())
+            clock = std::make_unique<engine::VirtualClock>();
+        else if (!clock)
+            clock = LoopDriver::WindowClock();
 
-    int exitCode = 0;
-    bool shotRequested = false;
-    int frameLimit = FrameLimit(options);
-    std::unique_ptr<CaptureSession> capture;
-    if (options.capture.Active()) capture = std::make_unique<CaptureSession>(options.capture);
-    if (session && session->FrameLimit())
-        frameLimit = *session->FrameLimit();
-    else if (session && session->RunsToTheEnd() && !autoplay.frameLimitGiven)
-        frameLimit = -1;
-    double clockTime = 0.0; // seconds the clock has given the frames so far
-    for (int frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        frameLimit = FrameLimit(options);
+        if (options.capture.Active()) capture = std::make_unique<CaptureSession>(options.capture);
+        if (session && session->FrameLimit())
+            frameLimit = *session->FrameLimit();
+        else if (session && session->RunsToTheEnd() && !autoplay.frameLimitGiven)
+            frameLimit = -1;
+    }
+
+    /// One frame (or, suspended, only the window's events); false once the run is over.
+    bool Step()
+    {
+        if (frameLimit >= 0 && frame >= frameLimit) return false;
         if (!options.screenshot.empty() && !shotRequested &&
             engine::Time::RealtimeSinceStartup() >= options.screenshotAt) {
             shotRequested = true;
             if (!engine::ScreenCapture::CaptureScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "--screenshot: nothing to capture without a window\n");
                 exitCode = 1;
-                break;
+                return false;
             }
         }
         ApplyScreenSaver();
         if (lifecycle.Suspended() && engine::Window::Current()) {
             // Only the window's events, until it comes back; the time away is not game time.
-            if (engine.QuitRequested() || interrupted) break;
+            if (engine.QuitRequested() || interrupted) return false;
             engine::Window::Current()->PumpEvents();
             clock->NextFrame();
-            --frame;
-            continue;
+            return true;
         }
         double frameTime = clock->NextFrame();
         if (session) session->BeforeFrame();
         engine.Tick(frameTime);
         clockTime += frameTime;
+        ++frame;
         if (session) {
             session->AfterFrame(frameTime);
-            if (session->Finished()) break;
+            if (session->Finished()) return false;
         }
         if (capture) {
             capture->AfterFrame();
-            if (capture->Finished()) break;
+            if (capture->Finished()) return false;
         }
         if (shotRequested) {
             std::printf("screenshot: %s\n", options.screenshot.c_str());
-            break;
+            return false;
         }
-        if (engine.QuitRequested() || interrupted) break;
-        if (options.seconds && frameLimit < 0 && clockTime >= *options.seconds) break;
+        if (engine.QuitRequested() || interrupted) return false;
+        if (options.seconds && frameLimit < 0 && clockTime >= *options.seconds) return false;
+        return true;
     }
-    lifecycle.Pause(true);
-    if (session && exitCode == 0) exitCode = session->Finish();
-    if (capture && exitCode == 0) exitCode = capture->Finish();
+
+    /// After the last frame: the app pauses and the sessions report; answers the exit code.
+    int Finish()
+    {
+        lifecycle.Pause(true);
+        if (session && exitCode == 0) exitCode = session->Finish();
+        if (capture && exitCode == 0) exitCode = capture->Finish();
+        return exitCode;
+    }
+
+private:
+    engine::Engine& engine;
+    Lifecycle& lifecycle;
+    const Options& options;
+    AutoplayOptions& autoplay;
+    std::unique_ptr<AutoplaySession> session;
+    std::unique_ptr<engine::Clock> clock;
+    std::unique_ptr<CaptureSession> capture;
+    int exitCode = 0;
+    bool shotRequested = false;
+    int frameLimit = -1;
+    int frame = 0;
+    double clockTime = 0.0; // seconds the clock has given the frames so far
+};
+
+/// Everything a run keeps from start to end; the browser's loop outlives main, so it lives on the heap.
+struct Run {
+    CLI::App cli{"Lane Dash: lead a convoy of cars across crossings full of traffic."};
+    Options options;
+    OptionHandles handles;
+    Plan plan;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<Lifecycle> lifecycle;
+    std::unique_ptr<FrameRun> frames;
+};
+
+/// From the settings to the first frame; an exit code when the game cannot start.
+std::optional<int> Start(Run& run)
+{
+    Options& options = run.options;
+    Configure(options);
+    LoopDriver::InstallHost(options.debugTools);
+    if (options.headless) Startup::PrepareHeadless();
+    run.engine = std::make_unique<engine::Engine>();
+    run.lifecycle = std::make_unique<Lifecycle>(*run.engine);
+    ListenToTheWindow(*run.lifecycle);
+    if (!OpenOutput(options, run.plan)) return 1;
+    if (run.plan.script) engine::InputSystem::Current()->SetScript(*run.plan.script);
+    if (!LoadFirstScene(*run.engine, options)) return 1;
+    run.frames = std::make_unique<FrameRun>(*run.engine, *run.lifecycle, options, run.plan);
+    LoopDriver::OnPause([&run](bool paused) { run.lifecycle->Pause(paused); });
+    return std::nullopt;
+}
+
+int Finish(Run& run)
+{
+    const int exitCode = run.frames->Finish();
+    std::printf("frames: %d, fixed steps: %llu\n", engine::Time::FrameCount(),
+                static_cast<unsigned long long>(engine::Time::FixedStepCount()));
+    engine::AudioSystem::Shutdown();
     return exitCode;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App cli{"Lane Dash: lead a convoy of cars across crossings full of traffic."};
-    Options options;
-    const OptionHandles handles = DeclareOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
-    Plan plan;
-    if (std::optional<int> refused = MakePlan(options, handles, plan)) return *refused;
-    if (std::optional<int> answered = RunCommand(options, handles)) return *answered;
-
-    Configure(options);
-    Startup::InstallDesktopHost(options.debugTools);
-    if (options.headless) Startup::PrepareHeadless();
-    engine::Engine engine;
-    Lifecycle lifecycle(engine);
-    ListenToTheWindow(lifecycle);
-    if (!OpenOutput(options, plan)) return 1;
-    if (plan.script) engine::InputSystem::Current()->SetScript(*plan.script);
-    if (!LoadFirstScene(engine, options)) return 1;
-    const int exitCode = RunFrames(engine, lifecycle, options, plan);
-    std::printf("frames: %d, fixed steps: %llu\n", engine::Time::FrameCount(),
-                static_cast<unsigned long long>(engine::Time::FixedStepCount()));
-    engine::AudioSystem::Shutdown();
-    return exitCode;
+    auto* run = new Run; // freed at the end of main on the desktop; the browser's loop keeps it
+    std::unique_ptr<Run> owner(LoopDriver::OutlivesMain() ? nullptr : run);
+    Options& options = run->options;
+    run->handles = DeclareOptions(run->cli, options);
+    try {
+        run->cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return LoopDriver::Refuse(run->cli.exit(error));
+    }
+    if (std::optional<int> refused = MakePlan(options, run->handles, run->plan)) return LoopDriver::Refuse(*refused);
+    return LoopDriver::Run(
+        {.command = [run] { return RunCommand(run->options, run->handles); },
+         .dataDirectory = [run] { return run->options.dataDir.empty() ? engine::Application::DataDirectory() : ""; },
+         .start = [run] { return Start(*run); },
+         .frame = [run] { return run->frames->Step(); },
+         .finish = [run] { return Finish(*run); }});
 }

@@ -30,9 +30,9 @@ endfunction()
 # The folder tier inside the engine and the bridge, bottom first. Folders of one tier may include
 # each other. A file directly in engine/ or bridge/ has no folder; one in a folder missing here has
 # the tier -2, which the check reports.
-set(engine_tiers "log|math|text" "core|routine|time" "reflect|app" "prefs|tween|audio" "render|physics|resources"
+set(engine_tiers "compat" "log|math|text" "core|routine|time" "reflect|app" "prefs|tween|audio" "render|physics|resources"
                  "input" "ui")
-set(bridge_tiers "base|exec" "host" "native|android" "config")
+set(bridge_tiers "base|exec" "host" "native|android|web" "config")
 function(folder_of path out_group out_rank)
   set(group "")
   set(rank -1)

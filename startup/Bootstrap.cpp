@@ -1,6 +1,6 @@
 #include "startup/Bootstrap.h"
 
-#include <charconv>
+#include "engine/compat/Charconv.h"
 #include <exception>
 #include <vector>
 

@@ -11,9 +11,10 @@
 #include "engine/reflect/Messages.h"
 #include "services/analytics/sdk/SocialSdk.h"
 
-void Startup::InstallDesktopHost(bool debugTools)
+void Startup::InstallDesktopHost(bool debugTools) { InstallHost(std::make_unique<DesktopHost>(), debugTools); }
+
+void Startup::InstallHost(std::unique_ptr<DesktopHost> host, bool debugTools)
 {
-    auto host = std::make_unique<DesktopHost>();
     host->SetDebugTools(debugTools);
     HostApp::Install(std::move(host));
     HostMessages::SetReceiver([](const std::string& object, const std::string& method, const std::string& argument) {

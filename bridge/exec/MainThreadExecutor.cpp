@@ -1,5 +1,7 @@
 #include "bridge/exec/MainThreadExecutor.h"
 
+#include <algorithm>
+
 #include "engine/core/Guard.h"
 
 MainThreadExecutor::MainThreadExecutor()
@@ -25,6 +27,20 @@ void MainThreadExecutor::Queue(std::function<void()> action)
     Pending().push_back(std::move(action));
 }
 
+std::vector<MainThreadExecutor::Timed>& MainThreadExecutor::Waiting()
+{
+    static std::vector<Timed> waiting;
+    return waiting;
+}
+
+void MainThreadExecutor::QueueAfter(double seconds, std::function<void()> action)
+{
+    const auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds > 0.0 ? seconds : 0.0));
+    std::lock_guard guard(Lock());
+    Waiting().push_back({std::chrono::steady_clock::now() + delay, std::move(action)});
+}
+
 std::size_t MainThreadExecutor::PendingCount()
 {
     std::lock_guard guard(Lock());
@@ -36,6 +52,14 @@ void MainThreadExecutor::Update()
     std::function<void()> action;
     {
         std::lock_guard guard(Lock());
+        if (!Waiting().empty()) {
+            // The timed actions that are due join the queue in the order they were given.
+            const auto now = std::chrono::steady_clock::now();
+            auto due = std::stable_partition(Waiting().begin(), Waiting().end(),
+                                             [now](const Timed& timed) { return timed.due > now; });
+            for (auto it = due; it != Waiting().end(); ++it) Pending().push_back(std::move(it->action));
+            Waiting().erase(due, Waiting().end());
+        }
         if (Pending().empty()) return;
         action = std::move(Pending().front());
         Pending().pop_front();

@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -17,6 +19,9 @@ public:
     static MainThreadExecutor* Instance() { return instance.Get(); }
     /// Appends an action; callable from any thread, also from inside a running action.
     static void Queue(std::function<void()> action);
+    /// Appends an action once `seconds` of clock time have passed (for work that waits on a thread
+    /// of its own where the platform has threads, and in the main loop where it has none).
+    static void QueueAfter(double seconds, std::function<void()> action);
     static std::size_t PendingCount();
 
     void Update() override;
@@ -26,5 +31,10 @@ private:
     // queuing meanwhile never waits on the action, and an action may wait on that thread.
     static std::mutex& Lock();
     static std::deque<std::function<void()>>& Pending();
+    struct Timed {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> action;
+    };
+    static std::vector<Timed>& Waiting();
     static inline engine::Ref<MainThreadExecutor> instance;
 };

@@ -5,6 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <utility>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/log/Log.h"
 
@@ -79,6 +82,11 @@ bool UrlOpener::Open(const std::string& url)
         engine::Log::Error("UrlOpener: refusing to open '" + Shown(url) + "': " + *refusal);
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // In the browser: a new tab, which cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    return true;
+#else
     // The browser should not inherit the game's open files (settings database, log file).
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,6 +102,7 @@ bool UrlOpener::Open(const std::string& url)
     }
     children.push_back(pid);
     return true;
+#endif
 }
 
 void UrlOpener::ReapFinished()

@@ -9,5 +9,8 @@ public:
 
     /// Asks the host app on first use only.
     static bool IsTablet();
-    static bool iPhoneX() { return false; }
+    /// The screen has a cut-out (a notch) that the layout keeps clear: set by the host that can
+    /// tell (the web host, from the page's safe-area insets).
+    static inline bool hasCutout = false;
+    static bool iPhoneX() { return hasCutout; }
 };

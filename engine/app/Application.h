@@ -4,7 +4,7 @@
 namespace engine {
 
 /// Where the game runs: the desktop build, or a phone when the Android host starts it.
-enum class RuntimePlatform { LinuxPlayer, Android };
+enum class RuntimePlatform { LinuxPlayer, Android, WebGLPlayer };
 
 /// Process-wide facts: where data and resources live, the build version, the platform.
 class Application {

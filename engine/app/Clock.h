@@ -40,4 +40,21 @@ private:
     Steady::time_point nextDeadline;
 };
 
+/// In the browser: the page's animation frames pace the loop, so the clock only measures the time
+/// between frames and never sleeps.
+class MeasuredClock : public Clock {
+public:
+    MeasuredClock() : last(std::chrono::steady_clock::now()) {}
+    double NextFrame() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        return seconds;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last;
+};
+
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/compat/Charconv.h"
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace engine {

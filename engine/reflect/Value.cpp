@@ -1,8 +1,8 @@
 #include "engine/reflect/Value.h"
 
+#include "engine/compat/Charconv.h"
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "engine/reflect/TypeInfo.h"

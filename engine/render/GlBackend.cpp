@@ -1,7 +1,5 @@
 #include "engine/render/GlBackend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/log/Log.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
@@ -383,11 +382,8 @@ private:
 
 bool GlBackend::Init(std::string& error)
 {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver has " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return false;
-    }
+    error = glapi::Refusal();
+    if (!error.empty()) return false;
     // The plainest and the fullest variant show at once whether the mesh shaders build.
     if (!MeshProgramOf(0) || !MeshProgramOf(Lit | Shadows | Soft | Fog | Gloss | Textured)) {
         error = "the mesh shaders do not build";
@@ -488,11 +484,10 @@ GlTarget& GlBackend::TargetOf(const RenderTexture& texture)
     target->context = alive;
     glGenTextures(1, &target->color);
     glBindTexture(GL_TEXTURE_2D, target->color);
-    // Stored as BGRA, the window's own order: copying to the screen is then a plain copy, where an
-    // RGBA image goes through a per-pixel conversion on software drivers (tens of milliseconds at
-    // 1080x1920).
+    // Stored in the window's own order where the platform has a choice (glapi::WindowPixelOrder).
     // The unsized internal format lets the driver take the order of the data.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.Width(), texture.Height(), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.Width(), texture.Height(), 0, glapi::WindowPixelOrder,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1167,7 +1162,7 @@ void GlBackend::Sweep()
     });
 }
 
-void GlBackend::Finish() { glFinish(); }
+void GlBackend::Finish() { glapi::WaitUntilDrawn(); }
 
 void GlBackend::Present()
 {

@@ -1,8 +1,10 @@
 #include "engine/render/GlShaders.h"
 
+#include "engine/render/GlApi.h"
+
 namespace engine::glsl {
 
-const char* const Version = "#version 330 core\n";
+const char* const Version = glapi::ShaderVersion;
 
 // The mesh shaders are built in variants by the features a draw uses (a software rasteriser pays
 // for every instruction of a fragment, branches on uniforms included): LIT, SHADOWS, SOFT, FOG,

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
@@ -30,15 +33,27 @@ Listeners& AllListeners()
 
 Window* Window::Current() { return RenderSystem::OpenWindow(); }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error)
+std::unique_ptr<Window> Window::Open(const WindowOptions& requested, std::string& error)
 {
+    WindowOptions options = requested;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
     }
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas, WebGL2 (OpenGL ES 3.0), as large as the page's viewport: the browser
+    // window is the window, and the drawable counts device pixels (devicePixelRatio).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    options.width = EM_ASM_INT({ return window.innerWidth; });
+    options.height = EM_ASM_INT({ return window.innerHeight; });
+    options.fullscreen = false;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // No depth buffer: the scene draws into a target of its own, and on software drivers every
     // pass over a window with one costs about three times as much.

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/compat/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>

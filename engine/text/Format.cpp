@@ -1,7 +1,7 @@
 #include "engine/text/Format.h"
 
+#include "engine/compat/Charconv.h"
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>

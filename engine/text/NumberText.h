@@ -1,5 +1,5 @@
 #pragma once
-#include <charconv>
+#include "engine/compat/Charconv.h"
 #include <cmath>
 #include <optional>
 #include <string_view>

@@ -42,7 +42,7 @@ void ResolutionSystem::ApplyNow()
     if (UiSystem* ui = UiSystem::Existing()) ui->Layout();
     for (auto [component, handler] : Handlers())
         if (component->IsAlive())
-            Guard::Run("ApplyNewResolution", component, [handler] { handler->ApplyNewResolution(); });
+            Guard::Run("ApplyNewResolution", component, [handler = handler] { handler->ApplyNewResolution(); });
 }
 
 void ResolutionSystem::BeginFrame()

@@ -1,6 +1,6 @@
 #include "framework/persistence/DataValue.h"
 
-#include <charconv>
+#include "engine/compat/Charconv.h"
 #include <cstdio>
 
 #include "engine/log/Log.h"

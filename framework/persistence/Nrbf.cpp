@@ -1,7 +1,7 @@
 #include "framework/persistence/Nrbf.h"
 
+#include "engine/compat/BitCast.h"
 #include <algorithm>
-#include <bit>
 
 namespace Tandem::Nrbf {
 

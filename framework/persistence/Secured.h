@@ -1,5 +1,5 @@
 #pragma once
-#include <bit>
+#include "engine/compat/BitCast.h"
 #include <cmath>
 #include <compare>
 #include <concepts>

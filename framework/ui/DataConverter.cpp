@@ -1,5 +1,6 @@
 #include "framework/ui/DataConverter.h"
 
+#include "engine/compat/Charconv.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

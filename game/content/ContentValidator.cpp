@@ -494,8 +494,9 @@ void ContentValidator::CheckReskin(ReskinResources& reskin)
     // The levels with fixed scenery take the first combo with their floor colour.
     const std::pair<int, ColorTag> fixedFloors[] = {{11, ColorTag::Purple}, {15, ColorTag::Pink}, {30, ColorTag::Blue}};
     for (const auto& [level, color] : fixedFloors)
-        if (std::none_of(reskin.manualCombos.begin(), reskin.manualCombos.end(),
-                         [&](const ReskinResources::ManualCombo& combo) { return combo.floorColor == color; }))
+        if (std::none_of(
+                reskin.manualCombos.begin(), reskin.manualCombos.end(),
+                [color = color](const ReskinResources::ManualCombo& combo) { return combo.floorColor == color; }))
             Report(file, "ReskinResources.manualCombos",
                    "no combo with a " + ReskinItem::ColorName(color) + " floor, which level index " +
                        std::to_string(level) + " needs");

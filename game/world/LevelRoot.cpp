@@ -201,7 +201,7 @@ void LevelRoot::SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColor
     for (const auto& [guid, members] : groups) {
         if (guid.empty()) continue;
         auto match = std::find_if(combo->begin(), combo->end(),
-                                  [&](const auto& pair) { return pair.first->PrefabGuid() == guid; });
+                                  [&guid = guid](const auto& pair) { return pair.first->PrefabGuid() == guid; });
         if (match == combo->end()) continue;
         const ReskinItem::Entry* entry = match->first->FindEntry(match->second);
         const ReskinObject look = entry ? entry->obj : ReskinObject{};

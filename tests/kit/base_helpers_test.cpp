@@ -70,6 +70,9 @@ TEST(GuidTest, LowerCase8_4_4_4_12AndDistinct)
         bool hex = (a[i] >= '0' && a[i] <= '9') || (a[i] >= 'a' && a[i] <= 'f');
         EXPECT_TRUE(dash ? a[i] == '-' : hex) << a << " at " << i;
     }
+    // A random id: version 4, RFC 4122 variant.
+    EXPECT_EQ(a[14], '4') << a;
+    EXPECT_NE(std::string("89ab").find(a[19]), std::string::npos) << a;
     EXPECT_NE(a, b);
 }
 

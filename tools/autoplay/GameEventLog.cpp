@@ -1,6 +1,6 @@
 #include "tools/autoplay/GameEventLog.h"
 
-#include <bit>
+#include "engine/compat/BitCast.h"
 #include <cstdio>
 
 #include "engine/core/GameObject.h"

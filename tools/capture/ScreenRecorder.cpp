@@ -8,6 +8,7 @@
 
 #include "bridge/native/FileUtils.h"
 #include "engine/app/Application.h"
+#include "engine/app/Platform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ScreenCapture.h"
@@ -32,6 +33,16 @@ bool ScreenRecorder::Finished() const { return started && !threadIsProcessing; }
 void ScreenRecorder::WaitForWriter()
 {
     if (encoderThread.joinable()) encoderThread.join();
+    if (!engine::Platform::HasThreads) WriteWithoutThread();
+}
+
+void ScreenRecorder::WriteWithoutThread()
+{
+    // Without threads the writer's work is done in the main loop, after each recorded frame.
+    if (engine::Platform::HasThreads || !threadIsProcessing) return;
+    std::vector<std::uint8_t> frame;
+    while (PopFrame(frame)) WriteFrame(frame);
+    if (terminateThreadWhenDone) FinishWriter();
 }
 
 void ScreenRecorder::Start()
@@ -68,7 +79,10 @@ void ScreenRecorder::Start()
     terminateThreadWhenDone = false;
     threadIsProcessing = true;
     started = true;
-    encoderThread = std::thread([this] { WriterLoop(); });
+    if constexpr (engine::Platform::HasThreads)
+        encoderThread = std::thread([this] { WriterLoop(); });
+    else
+        engine::Log::Info("SCREENRECORDER IO THREAD STARTED");
 }
 
 void ScreenRecorder::OnDisable()
@@ -106,6 +120,7 @@ void ScreenRecorder::RecordFrame(int width, int height, const FrameReader& read)
     if (frameNumber > maxFrames) {
         terminateThreadWhenDone = true;
         SetEnabled(false);
+        WriteWithoutThread();
         return;
     }
     if (screenWidth == 0 && screenHeight == 0) {
@@ -133,6 +148,7 @@ void ScreenRecorder::RecordFrame(int width, int height, const FrameReader& read)
         }
     }
     lastFrameTime = t;
+    WriteWithoutThread();
 }
 
 bool ScreenRecorder::PopFrame(std::vector<std::uint8_t>& frame)
@@ -150,19 +166,29 @@ void ScreenRecorder::WriterLoop()
     std::vector<std::uint8_t> frame;
     while (threadIsProcessing) {
         if (PopFrame(frame)) {
-            const std::string path = persistentDataPath + "/frame" + std::to_string(savingFrameNumber) + ".bmp";
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            BitmapEncoder::WriteBitmap(file, screenWidth, screenHeight, frame);
-            if (!file) engine::Log::Error("ScreenRecorder: cannot write " + path);
-            ++savingFrameNumber;
-            engine::Log::Info("Saved " + std::to_string(savingFrameNumber) + " frames. " +
-                              std::to_string(QueuedFrames()) + " frames remaining.");
+            WriteFrame(frame);
         } else if (terminateThreadWhenDone) {
             break;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    FinishWriter();
+}
+
+void ScreenRecorder::WriteFrame(const std::vector<std::uint8_t>& frame)
+{
+    const std::string path = persistentDataPath + "/frame" + std::to_string(savingFrameNumber) + ".bmp";
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    BitmapEncoder::WriteBitmap(file, screenWidth, screenHeight, frame);
+    if (!file) engine::Log::Error("ScreenRecorder: cannot write " + path);
+    ++savingFrameNumber;
+    engine::Log::Info("Saved " + std::to_string(savingFrameNumber) + " frames. " + std::to_string(QueuedFrames()) +
+                      " frames remaining.");
+}
+
+void ScreenRecorder::FinishWriter()
+{
     terminateThreadWhenDone = false;
     threadIsProcessing = false;
     engine::Log::Info("SCREENRECORDER IO THREAD FINISHED");

@@ -58,6 +58,10 @@ public:
 
 private:
     void WriterLoop();
+    /// Where the platform has no threads: writes the queued frames now (the writer thread's work).
+    void WriteWithoutThread();
+    void WriteFrame(const std::vector<std::uint8_t>& frame);
+    void FinishWriter();
     bool PopFrame(std::vector<std::uint8_t>& frame);
 
     std::thread encoderThread;

@@ -135,7 +135,7 @@ void Screenshoter::ApplyNewResolution()
         if (!component->IsAlive()) continue;
         engine::Log::Info(engine::Format("{0} ({1}) Apply new resolution", component->GetGameObject()->Name(),
                                          component->TypeName()));
-        engine::Guard::Run("ApplyNewResolution", component, [handler] { handler->ApplyNewResolution(); });
+        engine::Guard::Run("ApplyNewResolution", component, [handler = handler] { handler->ApplyNewResolution(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bridge/native/Utils.h"
+#include "engine/app/Platform.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -27,8 +28,9 @@ bool TaskLater(const auto& a, const auto& b) { return a.due != b.due ? a.due > b
 
 AdNetwork::AdNetwork() : random(options.seed)
 {
-    // Started here, once every member it reads is initialised.
-    worker = std::thread([this] { WorkerLoop(); });
+    // Started here, once every member it reads is initialised. Without threads the callbacks are
+    // made in the main loop, by Advance, in the same order and frames.
+    if constexpr (engine::Platform::HasThreads) worker = std::thread([this] { WorkerLoop(); });
 }
 
 AdNetwork::~AdNetwork()
@@ -48,7 +50,7 @@ AdNetwork::~AdNetwork()
     if (screen && showing) screen->Close();
     if (screen && banner) screen->HideBanner();
     wake.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
 }
 
 AdNetwork& AdNetwork::Shared()
@@ -230,8 +232,13 @@ void AdNetwork::Advance(double clock)
         if (!paused && step > 0.0) now += step;
         if (!tasks.empty() && tasks.front().due <= now) {
             delivering = true;
-            wake.notify_all();
-            idle.wait(lock, [this] { return !delivering; });
+            if (worker.joinable()) {
+                wake.notify_all();
+                idle.wait(lock, [this] { return !delivering; });
+            } else {
+                DeliverDue(lock);
+                delivering = false;
+            }
         }
     }
     SyncBanner();
@@ -249,22 +256,27 @@ std::size_t AdNetwork::PendingCallbacks() const
     return tasks.size();
 }
 
+void AdNetwork::DeliverDue(std::unique_lock<std::mutex>& lock)
+{
+    while (!tasks.empty() && tasks.front().due <= now) {
+        std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
+        Task task = std::move(tasks.back());
+        tasks.pop_back();
+        std::function<void()> call = task.step ? task.step() : nullptr;
+        if (!call) continue;
+        lock.unlock();
+        call();
+        lock.lock();
+    }
+}
+
 void AdNetwork::WorkerLoop()
 {
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return stopping || delivering; });
         if (stopping) break;
-        while (!tasks.empty() && tasks.front().due <= now) {
-            std::pop_heap(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return TaskLater(a, b); });
-            Task task = std::move(tasks.back());
-            tasks.pop_back();
-            std::function<void()> call = task.step ? task.step() : nullptr;
-            if (!call) continue;
-            lock.unlock();
-            call();
-            lock.lock();
-        }
+        DeliverDue(lock);
         delivering = false;
         idle.notify_all();
     }

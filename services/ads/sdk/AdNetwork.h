@@ -128,6 +128,8 @@ private:
     /// The player closed the ad (or its screen went away): closing callbacks, and a new rewarded video.
     void CloseShowLocked();
     void WorkerLoop();
+    /// Makes every callback due by now, the lock released around each (lock held on entry and exit).
+    void DeliverDue(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex;
     std::condition_variable wake;

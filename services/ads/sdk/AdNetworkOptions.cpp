@@ -1,6 +1,6 @@
 #include "services/ads/sdk/AdNetworkOptions.h"
 
-#include <charconv>
+#include "engine/compat/Charconv.h"
 #include <cmath>
 #include <limits>
 #include <set>

@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 
 #include "bridge/exec/MainThreadExecutor.h"
+#include "engine/app/Platform.h"
 #include "services/analytics/sdk/SdkJournal.h"
 
 namespace {
@@ -20,9 +20,11 @@ struct SocialState {
     std::atomic<std::uint64_t> generation{0};
     std::atomic<double> startDelay{SocialSdk::DefaultStartDelaySeconds};
     std::mutex mutex;
-    std::condition_variable_any wake;
-    // Declared last: destroyed first, so the worker is stopped and joined before the rest goes.
-    std::jthread worker;
+    std::condition_variable wake;
+    bool stopping = false; // with the mutex
+    std::thread worker;
+    // The worker is stopped and joined before the rest goes.
+    ~SocialState();
 };
 
 SocialState& State()
@@ -34,9 +36,16 @@ SocialState& State()
 void StopWorker(SocialState& state)
 {
     if (!state.worker.joinable()) return;
-    state.worker.request_stop();
+    {
+        std::lock_guard lock(state.mutex);
+        state.stopping = true;
+    }
+    state.wake.notify_all();
     state.worker.join();
+    state.stopping = false;
 }
+
+SocialState::~SocialState() { StopWorker(*this); }
 
 void Record(const std::string& call, std::optional<std::string> name, nlohmann::ordered_json value,
             nlohmann::ordered_json parameters)
@@ -55,20 +64,40 @@ void SocialSdk::Init(const std::string& appId, std::function<void()> onInitCompl
     std::uint64_t generation = ++state.generation;
     // The data directory is read here, on the main thread; the worker only writes.
     std::filesystem::path file = SdkJournal::FileFor(JournalName);
-    auto delay = std::chrono::duration<double>(state.startDelay.load());
-    state.worker = std::jthread(
-        [&state, generation, file, appId, delay, onInitComplete = std::move(onInitComplete)](std::stop_token stop) {
-            {
-                std::unique_lock lock(state.mutex);
-                state.wake.wait_for(lock, stop, delay, [] { return false; });
-            }
-            if (stop.stop_requested()) return;
-            SdkJournal::Write(file, {JournalName, "init", appId, nullptr, nullptr});
-            state.initialized = true;
-            MainThreadExecutor::Queue([&state, generation, onInitComplete] {
+    const double delay = state.startDelay.load();
+    // Starting finishes after the delay: on a thread of its own, or in the main loop where the
+    // platform has no threads. Either way a newer start or a stop in between cancels it.
+    auto finish = [&state, generation, file, appId] {
+        if (state.generation != generation) return false;
+        SdkJournal::Write(file, {JournalName, "init", appId, nullptr, nullptr});
+        state.initialized = true;
+        return true;
+    };
+    if constexpr (!engine::Platform::HasThreads) {
+        // Without a delay (headless runs) it finishes at once, its completion queued as a thread's is.
+        if (delay <= 0.0) {
+            finish();
+            MainThreadExecutor::Queue([&state, generation, onInitComplete = std::move(onInitComplete)] {
                 if (state.generation == generation && onInitComplete) onInitComplete();
             });
+            return;
+        }
+        MainThreadExecutor::QueueAfter(delay, [&state, generation, finish, onInitComplete = std::move(onInitComplete)] {
+            if (finish() && onInitComplete) onInitComplete();
         });
+        return;
+    }
+    state.worker = std::thread([&state, generation, delay, finish, onInitComplete = std::move(onInitComplete)] {
+        {
+            std::unique_lock lock(state.mutex);
+            state.wake.wait_for(lock, std::chrono::duration<double>(delay), [&state] { return state.stopping; });
+            if (state.stopping) return;
+        }
+        if (!finish()) return;
+        MainThreadExecutor::Queue([&state, generation, onInitComplete] {
+            if (state.generation == generation && onInitComplete) onInitComplete();
+        });
+    });
 }
 
 bool SocialSdk::IsInitialized() { return State().initialized; }

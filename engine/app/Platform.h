@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine::Platform {
+
+/// Whether the build can start threads. In the browser it cannot (threads there need the page to be
+/// cross-origin isolated): work that runs on a thread of its own on the desktop runs in the main
+/// loop instead.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool HasThreads = false;
+#else
+inline constexpr bool HasThreads = true;
+#endif
+
+} // namespace engine::Platform
