@@ -635,8 +635,8 @@ void AddRoadSurfaces(const std::string& file, const MapPiece& piece, std::vector
             ++same->second;
     }
     for (const auto& [surface, count] : found) {
-        const bool known = std::any_of(out.begin(), out.end(), [&](const Surface& s) {
-            return Contrast::Hex(s.color) == Contrast::Hex(surface.color);
+        const bool known = std::any_of(out.begin(), out.end(), [&candidate = surface](const Surface& s) {
+            return Contrast::Hex(s.color) == Contrast::Hex(candidate.color);
         });
         if (!known && count * 6 >= static_cast<int>(path.points.size())) out.push_back(surface);
     }
