@@ -27,6 +27,7 @@
 #include "framework/persistence/ShowData.h"
 #include "game/content/ContentValidator.h"
 #include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
 #include "services/ads/AdsSettings.h"
 #include "startup/PreloadObjectsResource.h"
 #include "startup/Startup.h"
@@ -194,7 +195,7 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
     cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_option("--level", options.level,
                    "Play level index N (0-based) instead of the next one (stored progress stays as it is)")
-        ->check(CLI::Range(0, 1000000));
+        ->check(CLI::Range(0, GamePrefs::MaxLevelIndex));
     cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)")
         ->check([](const std::string& text) { return text.empty() ? "expected a directory, got an empty text" : ""; });
     cli.add_option("--window", options.window, "Window size WxH (default 720x1280)");
@@ -371,6 +372,13 @@ void Configure(const Options& options)
     std::signal(SIGTERM, OnSignal);
 }
 
+/// A chosen level, a plan and a replay are the tools' runs: they play as the player would but
+/// leave the player's stored progress as it was.
+bool IsToolRun(const Options& options, const Plan& plan)
+{
+    return options.level || plan.autoplay.Planned() || plan.replayFile;
+}
+
 /// Window events go to the input and to the pause and focus of the app.
 void ListenToTheWindow(Lifecycle& lifecycle)
 {
@@ -503,6 +511,7 @@ int main(int argc, char** argv)
     if (std::optional<int> answered = RunCommand(options, handles)) return *answered;
 
     Configure(options);
+    if (IsToolRun(options, plan)) GamePrefs::KeepProgressForThisRun();
     Startup::InstallDesktopHost(options.debugTools);
     if (options.headless) Startup::PrepareHeadless();
     engine::Engine engine;
