@@ -51,9 +51,8 @@ int StoredInRange(const std::string& key, int defaultValue, int low, int high)
     if (value >= low && value <= high) return value;
     static std::set<std::string> reported;
     if (reported.insert(key).second)
-        engine::Log::Error("Stored " + key + " " + std::to_string(value) + " is out of range (" +
-                           std::to_string(low) + " to " + std::to_string(high) + "); using " +
-                           std::to_string(std::clamp(value, low, high)));
+        engine::Log::Error("Stored " + key + " " + std::to_string(value) + " is out of range (" + std::to_string(low) +
+                           " to " + std::to_string(high) + "); using " + std::to_string(std::clamp(value, low, high)));
     return std::clamp(value, low, high);
 }
 
