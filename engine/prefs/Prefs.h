@@ -35,7 +35,7 @@ public:
     struct Entry {
         std::string key;
         std::string type;
-        std::string text;    // a string's text, or the number written out
+        std::string text; // a string's text, or the number written out
     };
     /// Every entry of the database at `path` by key, read only and beside the store in use; none
     /// with `error` set when the file cannot be read as a settings database.
