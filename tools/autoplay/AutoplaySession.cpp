@@ -67,10 +67,10 @@ std::string AutoplaySession::PlayerName() const
     return bot ? bot->Name() : "player";
 }
 
-std::unique_ptr<engine::Clock> AutoplaySession::ReplayFrameClock() const
+std::unique_ptr<engine::Clock> AutoplaySession::ReplayFrameClock()
 {
     if (!replay) return nullptr;
-    return std::make_unique<ReplayClock>(replay->frameTimes);
+    return std::make_unique<ReplayClock>(std::move(replay->frameTimes));
 }
 
 std::optional<int> AutoplaySession::FrameLimit() const

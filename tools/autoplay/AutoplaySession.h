@@ -34,8 +34,8 @@ public:
     AutoplaySession(const AutoplaySession&) = delete;
     AutoplaySession& operator=(const AutoplaySession&) = delete;
 
-    /// A replay's own frame times (and its frame count, below); none otherwise.
-    std::unique_ptr<engine::Clock> ReplayFrameClock() const;
+    /// A replay's own frame times (and its frame count, below), handed over once; none otherwise.
+    std::unique_ptr<engine::Clock> ReplayFrameClock();
     /// The frames to run: a replay's recorded count; none to leave the app's limit alone.
     std::optional<int> FrameLimit() const;
     /// True when the app should not stop at its default frame limit: the session ends the loop.
