@@ -69,9 +69,9 @@ private:
     int frame = 0;
     std::vector<RunResult> results;
     bool headerPrinted = false;
-    // The plan: level and seed of every run, the next to start, frames until it may.
-    std::vector<std::pair<int, std::uint64_t>> plan;
-    std::size_t nextRun = 0;
+    // The plan: its runs in all (levels × runs each), the next to start, frames until it may.
+    std::uint64_t plannedRuns = 0;
+    std::uint64_t nextRun = 0;
     int pause = 0;
     /// The game never came up: nothing more will happen.
     bool stalled = false;
