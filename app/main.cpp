@@ -6,10 +6,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -106,6 +108,32 @@ CLI::Validator Finite()
         "FINITE");
 }
 
+/// An option given an empty text would quietly mean "not given": say what it expects instead.
+CLI::Validator NotEmpty(const std::string& expected)
+{
+    return CLI::Validator(
+        [expected](std::string& text) { return text.empty() ? "expected " + expected + ", got an empty text" : ""; },
+        "NOT EMPTY");
+}
+
+/// The data directory named on the command line exists (made when missing) and takes files, so a
+/// run never starts with settings that would not be kept. Answers the refusal.
+std::optional<std::string> DataDirectoryProblem(const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    if (directory.empty()) return std::nullopt; // the default one, which the app makes
+    std::error_code ec;
+    if (fs::exists(directory, ec) && !fs::is_directory(directory, ec)) return directory + " is not a directory";
+    fs::create_directories(directory, ec);
+    if (ec) return "cannot make " + directory + ": " + ec.message();
+    std::string probe = (fs::path(directory) / ".lanedash-probe-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return "cannot write in " + directory + ": " + std::strerror(errno);
+    close(fd);
+    fs::remove(probe, ec);
+    return std::nullopt;
+}
+
 /// "720x1280" -> width and height; false for anything else.
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -197,7 +225,7 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
                    "Play level index N (0-based) instead of the next one (stored progress stays as it is)")
         ->check(CLI::Range(0, GamePrefs::MaxLevelIndex));
     cli.add_option("--data-dir", options.dataDir, "Directory of the player's data (default $XDG_DATA_HOME/lanedash)")
-        ->check([](const std::string& text) { return text.empty() ? "expected a directory, got an empty text" : ""; });
+        ->check(NotEmpty("a directory"));
     cli.add_option("--window", options.window, "Window size WxH (default 720x1280)");
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
     cli.add_option("--fps", options.fps, "Target frame rate of windowed runs")->check(CLI::Range(10, 480));
@@ -208,7 +236,8 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         ->check([](const std::string& text) {
             return engine::RenderScale::Parse(text) ? std::string() : "expected auto or a number from 0.25 to 1";
         });
-    auto* shotOption = cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen and exit");
+    auto* shotOption = cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen and exit")
+                           ->check(NotEmpty("a file"));
     cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot")
         ->check(Finite())
         ->check(CLI::Range(0.0, 1.0e6))
@@ -231,13 +260,16 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         ->needs(autoplayOption);
     auto* levelsOption = cli.add_option("--levels", options.levels,
                                         "Play level indexes A-B one after another, each from a fresh start "
-                                        "(stored progress untouched)");
+                                        "(stored progress untouched)")
+                             ->check(NotEmpty("A-B (level indexes from 0)"));
     cli.add_option("--runs", options.runs, "Runs per level (seeds seed, seed+1, ...), or runs in all without --levels")
         ->check(CLI::Range(1, 100000));
-    cli.add_option("--report", options.report, "Write the run lines as CSV to FILE");
+    cli.add_option("--report", options.report, "Write the run lines as CSV to FILE")->check(NotEmpty("a file"));
     auto* recordOption = cli.add_option("--record", options.record,
-                                        "Write the seed, level, control type and every input by frame (JSON)");
+                                        "Write the seed, level, control type and every input by frame (JSON)")
+                             ->check(NotEmpty("a file"));
     cli.add_option("--replay", options.replay, "Play a recording back frame by frame and check it ends the same")
+        ->check(NotEmpty("a recording"))
         ->excludes(recordOption)
         ->excludes(autoplayOption)
         ->excludes(levelsOption);
@@ -245,10 +277,11 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
                                ->description("Check the content as a whole, print every problem and exit "
                                              "(1 with problems)");
     cli.add_option("--shoot", options.capture.shootDirectory,
-                   "Shoot the view once per store resolution (the window resized to each) into DIR, then exit");
-    auto* recordFramesOption =
-        cli.add_option("--record-frames", options.capture.recordDirectory,
-                       "Record the main camera's frames as numbered BMP files in DIR, then exit");
+                   "Shoot the view once per store resolution (the window resized to each) into DIR, then exit")
+        ->check(NotEmpty("a directory"));
+    auto* recordFramesOption = cli.add_option("--record-frames", options.capture.recordDirectory,
+                                              "Record the main camera's frames as numbered BMP files in DIR, then exit")
+                                   ->check(NotEmpty("a directory"));
     cli.add_option("--max-frames", options.capture.maxFrames, "Frames to record (default 300)")
         ->check(CLI::Range(1, 100000))
         ->needs(recordFramesOption);
@@ -509,6 +542,10 @@ int main(int argc, char** argv)
     Plan plan;
     if (std::optional<int> refused = MakePlan(options, handles, plan)) return *refused;
     if (std::optional<int> answered = RunCommand(options, handles)) return *answered;
+    if (std::optional<std::string> problem = DataDirectoryProblem(options.dataDir)) {
+        std::fprintf(stderr, "--data-dir: %s\n", problem->c_str());
+        return 2;
+    }
 
     Configure(options);
     if (IsToolRun(options, plan)) GamePrefs::KeepProgressForThisRun();

@@ -104,7 +104,9 @@ TEST(RenderScaleTest, ParsesAutoAndSharesFromAQuarterToOne)
 {
     const std::pair<const char*, std::optional<float>> cases[] = {
         {"auto", 0.0f},
-        {"0", 0.0f},
+        {"0", std::nullopt},
+        {"1e-300", std::nullopt},
+        {"0.0", std::nullopt},
         {"1", 1.0f},
         {"0.25", 0.25f},
         {"0.5", 0.5f},
