@@ -6,12 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -38,6 +36,7 @@
 #include "tools/autoplay/ReplayFile.h"
 #include "tools/autoplay/VirtualWallClock.h"
 #include "tools/capture/CaptureSession.h"
+#include "tools/capture/OutputPaths.h"
 #include "tools/sandbox/DemoScene.h"
 
 namespace {
@@ -114,24 +113,6 @@ CLI::Validator NotEmpty(const std::string& expected)
     return CLI::Validator(
         [expected](std::string& text) { return text.empty() ? "expected " + expected + ", got an empty text" : ""; },
         "NOT EMPTY");
-}
-
-/// The data directory named on the command line exists (made when missing) and takes files, so a
-/// run never starts with settings that would not be kept. Answers the refusal.
-std::optional<std::string> DataDirectoryProblem(const std::string& directory)
-{
-    namespace fs = std::filesystem;
-    if (directory.empty()) return std::nullopt; // the default one, which the app makes
-    std::error_code ec;
-    if (fs::exists(directory, ec) && !fs::is_directory(directory, ec)) return directory + " is not a directory";
-    fs::create_directories(directory, ec);
-    if (ec) return "cannot make " + directory + ": " + ec.message();
-    std::string probe = (fs::path(directory) / ".lanedash-probe-XXXXXX").string();
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) return "cannot write in " + directory + ": " + std::strerror(errno);
-    close(fd);
-    fs::remove(probe, ec);
-    return std::nullopt;
 }
 
 /// "720x1280" -> width and height; false for anything else.
@@ -368,6 +349,33 @@ std::optional<int> MakePlan(Options& options, const OptionHandles& handles, Plan
     return std::nullopt;
 }
 
+/// Every place the run will write to takes files, checked before the run starts (a run of minutes
+/// must not end in "cannot write"); a refusal answers the exit code.
+std::optional<int> CheckOutputPlaces(const Options& options)
+{
+    const std::pair<const char*, const std::string*> directories[] = {
+        {"--data-dir", &options.dataDir},
+        {"--shoot", &options.capture.shootDirectory},
+        {"--record-frames", &options.capture.recordDirectory},
+    };
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--report", &options.report},
+        {"--record", &options.record},
+        {"--screenshot", &options.screenshot},
+    };
+    for (const auto& [option, path] : directories)
+        if (const auto problem = path->empty() ? std::nullopt : OutputPaths::DirectoryProblem(*path)) {
+            std::fprintf(stderr, "%s: %s\n", option, problem->c_str());
+            return 2;
+        }
+    for (const auto& [option, path] : files)
+        if (const auto problem = path->empty() ? std::nullopt : OutputPaths::FileProblem(*path)) {
+            std::fprintf(stderr, "%s: %s\n", option, problem->c_str());
+            return 2;
+        }
+    return std::nullopt;
+}
+
 /// The commands that answer and exit without starting the game; none when the game is to run.
 std::optional<int> RunCommand(Options& options, const OptionHandles& handles)
 {
@@ -542,10 +550,7 @@ int main(int argc, char** argv)
     Plan plan;
     if (std::optional<int> refused = MakePlan(options, handles, plan)) return *refused;
     if (std::optional<int> answered = RunCommand(options, handles)) return *answered;
-    if (std::optional<std::string> problem = DataDirectoryProblem(options.dataDir)) {
-        std::fprintf(stderr, "--data-dir: %s\n", problem->c_str());
-        return 2;
-    }
+    if (std::optional<int> refused = CheckOutputPlaces(options)) return *refused;
 
     Configure(options);
     if (IsToolRun(options, plan)) GamePrefs::KeepProgressForThisRun();

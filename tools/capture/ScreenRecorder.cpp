@@ -62,6 +62,7 @@ void ScreenRecorder::Start()
     }
     frameNumber = 0;
     savingFrameNumber = 0;
+    unwrittenFrames = 0;
     captureFrameTime = 1.0 / std::max(1, frameRate);
     lastFrameTime = engine::Time::TimeSinceStart();
 
@@ -145,7 +146,11 @@ void ScreenRecorder::WriterLoop()
             const std::string path = persistentDataPath + "/frame" + std::to_string(savingFrameNumber) + ".bmp";
             std::ofstream file(path, std::ios::binary | std::ios::trunc);
             BitmapEncoder::WriteBitmap(file, screenWidth, screenHeight, frame);
-            if (!file) engine::Log::Error("ScreenRecorder: cannot write " + path);
+            file.close();
+            if (!file) {
+                engine::Log::Error("ScreenRecorder: cannot write " + path);
+                ++unwrittenFrames;
+            }
             ++savingFrameNumber;
             engine::Log::Info("Saved " + std::to_string(savingFrameNumber) + " frames. " +
                               std::to_string(QueuedFrames()) + " frames remaining.");
