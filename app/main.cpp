@@ -34,6 +34,7 @@
 #include "tools/autoplay/AutoplayOptions.h"
 #include "tools/autoplay/AutoplaySession.h"
 #include "tools/autoplay/ReplayFile.h"
+#include "tools/autoplay/ScratchDirectory.h"
 #include "tools/autoplay/VirtualWallClock.h"
 #include "tools/capture/CaptureSession.h"
 #include "tools/capture/OutputPaths.h"
@@ -72,16 +73,6 @@ struct Options {
     std::string replay;
     CaptureOptions capture;
 };
-
-/// A throwaway data directory for runs that must leave the player's data alone (planned levels,
-/// replays): in memory where the system offers it, so stored settings cost no disk writes.
-std::string ScratchDataDirectory()
-{
-    std::string pattern = std::filesystem::is_directory("/dev/shm")
-                              ? "/dev/shm/lanedash-autoplay-XXXXXX"
-                              : (std::filesystem::temp_directory_path() / "lanedash-autoplay-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 /// The frame budget: --frames; else, headless, --seconds worth of the virtual clock's 1/60 s frames
 /// or 600 frames; else no limit (a window's --seconds counts its real clock instead).
@@ -317,7 +308,7 @@ std::optional<int> MakePlan(Options& options, const OptionHandles& handles, Plan
     if (options.seed) autoplay.seed = *options.seed;
     autoplay.level = options.level;
     if ((autoplay.Planned() || replayFile) && options.dataDir.empty()) {
-        options.dataDir = ScratchDataDirectory();
+        options.dataDir = ScratchDirectory::Make();
         if (options.dataDir.empty()) {
             std::fprintf(stderr, "lanedash: cannot make a scratch data directory\n");
             return 1;
@@ -411,6 +402,7 @@ void Configure(const Options& options)
     GameController::startLevel = options.level;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
 }
 
 /// A chosen level, a plan and a replay are the tools' runs: they play as the player would but
