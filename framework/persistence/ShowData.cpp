@@ -54,6 +54,10 @@ int ShowDataCommand(const std::vector<std::string>& files, std::ostream& out, st
             continue;
         }
         DataFileRead<DataTable> read = ReadDataFile<DataTable>(path);
+        if (!read.damaged.empty()) {
+            err << read.damaged << '\n';
+            result = 1;
+        }
         if (read.missing && playerFiles) {
             out << path << ": no file (nothing saved yet)\n";
             continue;
