@@ -461,6 +461,15 @@ bool LoadFirstScene(engine::Engine& engine, const Options& options)
     return true;
 }
 
+/// When the file was last written; none when there is none. A screenshot is written if this
+/// changed across the frame that takes it.
+std::optional<std::filesystem::file_time_type> WriteTime(const std::string& path)
+{
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    return ec ? std::nullopt : std::optional(time);
+}
+
 /// Runs the frames until their limit, a quit, an interrupt or the end of a bot's or capture's
 /// session, then pauses the app; answers the exit code.
 int RunFrames(engine::Engine& engine, Lifecycle& lifecycle, const Options& options, Plan& plan)
@@ -480,6 +489,7 @@ int RunFrames(engine::Engine& engine, Lifecycle& lifecycle, const Options& optio
 
     int exitCode = 0;
     bool shotRequested = false;
+    std::optional<std::filesystem::file_time_type> shotBefore;
     int frameLimit = FrameLimit(options);
     std::unique_ptr<CaptureSession> capture;
     if (options.capture.Active()) capture = std::make_unique<CaptureSession>(options.capture);
@@ -492,6 +502,7 @@ int RunFrames(engine::Engine& engine, Lifecycle& lifecycle, const Options& optio
         if (!options.screenshot.empty() && !shotRequested &&
             engine::Time::RealtimeSinceStartup() >= options.screenshotAt) {
             shotRequested = true;
+            shotBefore = WriteTime(options.screenshot);
             if (!engine::ScreenCapture::CaptureScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "--screenshot: nothing to capture without a window\n");
                 exitCode = 1;
@@ -520,7 +531,12 @@ int RunFrames(engine::Engine& engine, Lifecycle& lifecycle, const Options& optio
             if (capture->Finished()) break;
         }
         if (shotRequested) {
-            std::printf("screenshot: %s\n", options.screenshot.c_str());
+            if (WriteTime(options.screenshot) == shotBefore) {
+                std::fprintf(stderr, "--screenshot: could not write %s\n", options.screenshot.c_str());
+                exitCode = 1;
+            } else {
+                std::printf("screenshot: %s\n", options.screenshot.c_str());
+            }
             break;
         }
         if (engine.QuitRequested() || interrupted) break;
