@@ -15,6 +15,18 @@
 
 namespace {
 
+/// The input's file, removed when the fuzzer exits.
+struct InputFile {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("lanedash-fuzz-replay-" + std::to_string(::getpid()) + ".json"))
+            .string();
+    ~InputFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
 void Check(bool ok, const char* what)
 {
     if (ok) return;
@@ -26,9 +38,8 @@ void Check(bool ok, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("lanedash-fuzz-replay-" + std::to_string(::getpid()) + ".json"))
-            .string();
+    static const InputFile input;
+    const std::string& path = input.path;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     std::string error;
