@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -192,7 +193,17 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         ->check(Finite())
         ->check(CLI::Range(0.001, 1.0e7))
         ->excludes(framesOption);
-    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    // An unsigned option takes "-1" (or a number past its range) as the largest seed: refused.
+    cli.add_option("--seed", options.seed, "Seed of the random generator")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::uint64_t seed = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+                return error == std::errc() && end == text.data() + text.size() && !text.empty()
+                           ? std::string()
+                           : "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+            },
+            "SEED"));
     cli.add_option("--level", options.level,
                    "Play level index N (0-based) instead of the next one (stored progress stays as it is)")
         ->check(CLI::Range(0, GamePrefs::MaxLevelIndex));
