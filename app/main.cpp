@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -28,14 +29,17 @@
 #include "framework/persistence/ShowData.h"
 #include "game/content/ContentValidator.h"
 #include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
 #include "services/ads/AdsSettings.h"
 #include "startup/PreloadObjectsResource.h"
 #include "startup/Startup.h"
 #include "tools/autoplay/AutoplayOptions.h"
 #include "tools/autoplay/AutoplaySession.h"
 #include "tools/autoplay/ReplayFile.h"
+#include "tools/autoplay/ScratchDirectory.h"
 #include "tools/autoplay/VirtualWallClock.h"
 #include "tools/capture/CaptureSession.h"
+#include "tools/capture/OutputPaths.h"
 #include "tools/sandbox/DemoScene.h"
 
 namespace {
@@ -72,16 +76,6 @@ struct Options {
     CaptureOptions capture;
 };
 
-/// A throwaway data directory for runs that must leave the player's data alone (planned levels,
-/// replays): in memory where the system offers it, so stored settings cost no disk writes.
-std::string ScratchDataDirectory()
-{
-    std::string pattern = std::filesystem::is_directory("/dev/shm")
-                              ? "/dev/shm/lanedash-autoplay-XXXXXX"
-                              : (std::filesystem::temp_directory_path() / "lanedash-autoplay-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 /// The frame budget: --frames; else, headless, --seconds worth of the virtual clock's 1/60 s frames
 /// or 600 frames; else no limit (a window's --seconds counts its real clock instead).
 int FrameLimit(const Options& options)
@@ -104,6 +98,14 @@ CLI::Validator Finite()
                        : "expected a finite number, got \"" + text + "\"";
         },
         "FINITE");
+}
+
+/// An option given an empty text would quietly mean "not given": say what it expects instead.
+CLI::Validator NotEmpty(const std::string& expected)
+{
+    return CLI::Validator(
+        [expected](std::string& text) { return text.empty() ? "expected " + expected + ", got an empty text" : ""; },
+        "NOT EMPTY");
 }
 
 /// "720x1280" -> width and height; false for anything else.
@@ -209,20 +211,30 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         ->check(Finite())
         ->check(CLI::Range(0.001, 1.0e7))
         ->excludes(framesOption);
+    // An unsigned option takes "-1" (or a number past its range) as the largest seed: refused.
     cli.add_option("--seed", options.seed,
                    "Seed of the random generator and of the run's colour picks (default: a fixed engine seed, "
                    "new colour picks each run; 1 for bots and recordings)")
-        ->type_name("N");
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::uint64_t seed = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+                return error == std::errc() && end == text.data() + text.size() && !text.empty()
+                           ? std::string()
+                           : "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+            },
+            "SEED"));
     cli.add_option("--level", options.level,
                    "Play level index N (0-based; the screens show N + 1) instead of the one after the last level won "
                    "(stored progress stays as it is)")
         ->type_name("N")
-        ->check(CLI::Range(0, 1000000));
+        ->check(CLI::Range(0, GamePrefs::MaxLevelIndex));
     cli.add_option("--data-dir", options.dataDir,
                    "Directory of the player's data: settings, data files, log (default $XDG_DATA_HOME/lanedash or "
                    "~/.local/share/lanedash)")
         ->type_name("DIR")
-        ->check([](const std::string& text) { return text.empty() ? "expected a directory, got an empty text" : ""; });
+        ->check(NotEmpty("a directory"));
     cli.add_option("--window", options.window, "Window size WxH (default 720x1280, portrait)")->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full screen window");
     cli.add_option("--fps", options.fps, "Target frame rate of windowed runs (default 60)")
@@ -238,7 +250,8 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         });
     auto* shotOption =
         cli.add_option("--screenshot", options.screenshot, "Save a PNG of the screen to FILE and exit (needs a window)")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            ->check(NotEmpty("a file"));
     cli.add_option("--at", options.screenshotAt, "Seconds of clock time before the screenshot (default 0)")
         ->type_name("SECONDS")
         ->check(Finite())
@@ -273,7 +286,8 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
                                         "Play level indexes A-B (or A alone) one after another, each from a fresh "
                                         "start (stored progress untouched); the run lines and the report number "
                                         "the levels as the screens do, index + 1")
-                             ->type_name("A-B");
+                             ->type_name("A-B")
+                             ->check(NotEmpty("A-B (level indexes from 0)"));
     cli.add_option("--runs", options.runs,
                    "Runs per level (seeds seed, seed+1, ...), or runs in all without --levels (default 1)")
         ->type_name("N")
@@ -281,12 +295,15 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
     cli.add_option("--report", options.report,
                    "Write the run lines as CSV to FILE (columns as the run lines; level: the number the "
                    "screens show, index + 1)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(NotEmpty("a file"));
     auto* recordOption = cli.add_option("--record", options.record,
                                         "Write the seed, level, control type and every input by frame (JSON)")
-                             ->type_name("FILE");
+                             ->type_name("FILE")
+                             ->check(NotEmpty("a file"));
     cli.add_option("--replay", options.replay, "Play a recording back frame by frame and check it ends the same")
         ->type_name("FILE")
+        ->check(NotEmpty("a recording"))
         ->excludes(recordOption)
         ->excludes(autoplayOption)
         ->excludes(levelsOption);
@@ -295,10 +312,12 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
                                              "(1 with problems)");
     cli.add_option("--shoot", options.capture.shootDirectory,
                    "Shoot the view once per store resolution (the window resized to each) into DIR, then exit")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(NotEmpty("a directory"));
     auto* recordFramesOption = cli.add_option("--record-frames", options.capture.recordDirectory,
                                               "Record the main camera's frames as numbered BMP files in DIR, then exit")
-                                   ->type_name("DIR");
+                                   ->type_name("DIR")
+                                   ->check(NotEmpty("a directory"));
     cli.add_option("--max-frames", options.capture.maxFrames, "Frames to record (default 300)")
         ->type_name("N")
         ->check(CLI::Range(1, 100000))
@@ -355,7 +374,7 @@ std::optional<int> MakePlan(Options& options, const OptionHandles& handles, Plan
     if (options.seed) autoplay.seed = *options.seed;
     autoplay.level = options.level;
     if ((autoplay.Planned() || replayFile) && options.dataDir.empty()) {
-        options.dataDir = ScratchDataDirectory();
+        options.dataDir = ScratchDirectory::Make();
         if (options.dataDir.empty()) {
             std::fprintf(stderr, "lanedash: cannot make a scratch data directory\n");
             return 1;
@@ -384,6 +403,33 @@ std::optional<int> MakePlan(Options& options, const OptionHandles& handles, Plan
         script = parsed.script;
     }
 
+    return std::nullopt;
+}
+
+/// Every place the run will write to takes files, checked before the run starts (a run of minutes
+/// must not end in "cannot write"); a refusal answers the exit code.
+std::optional<int> CheckOutputPlaces(const Options& options)
+{
+    const std::pair<const char*, const std::string*> directories[] = {
+        {"--data-dir", &options.dataDir},
+        {"--shoot", &options.capture.shootDirectory},
+        {"--record-frames", &options.capture.recordDirectory},
+    };
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--report", &options.report},
+        {"--record", &options.record},
+        {"--screenshot", &options.screenshot},
+    };
+    for (const auto& [option, path] : directories)
+        if (const auto problem = path->empty() ? std::nullopt : OutputPaths::DirectoryProblem(*path)) {
+            std::fprintf(stderr, "%s: %s\n", option, problem->c_str());
+            return 2;
+        }
+    for (const auto& [option, path] : files)
+        if (const auto problem = path->empty() ? std::nullopt : OutputPaths::FileProblem(*path)) {
+            std::fprintf(stderr, "%s: %s\n", option, problem->c_str());
+            return 2;
+        }
     return std::nullopt;
 }
 
@@ -422,6 +468,14 @@ void Configure(const Options& options)
     GameController::startLevel = options.level;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
+}
+
+/// A chosen level, a plan and a replay are the tools' runs: they play as the player would but
+/// leave the player's stored progress as it was.
+bool IsToolRun(const Options& options, const Plan& plan)
+{
+    return options.level || plan.autoplay.Planned() || plan.replayFile;
 }
 
 /// Window events go to the input and to the pause and focus of the app.
@@ -473,6 +527,15 @@ bool LoadFirstScene(engine::Engine& engine, const Options& options)
     return true;
 }
 
+/// When the file was last written; none when there is none. A screenshot is written if this
+/// changed across the frame that takes it.
+std::optional<std::filesystem::file_time_type> WriteTime(const std::string& path)
+{
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    return ec ? std::nullopt : std::optional(time);
+}
+
 /// The frames, one at a time, until their limit, a quit, an interrupt or the end of a bot's or
 /// capture's session; then the app pauses. The loop driver calls Step once a frame.
 class FrameRun {
@@ -505,6 +568,7 @@ public:
         if (!options.screenshot.empty() && !shotRequested &&
             engine::Time::RealtimeSinceStartup() >= options.screenshotAt) {
             shotRequested = true;
+            shotBefore = WriteTime(options.screenshot);
             if (!engine::ScreenCapture::CaptureScreenshot(options.screenshot)) {
                 std::fprintf(stderr, "--screenshot: nothing to capture without a window\n");
                 exitCode = 1;
@@ -533,7 +597,12 @@ public:
             if (capture->Finished()) return false;
         }
         if (shotRequested) {
-            std::printf("screenshot: %s\n", options.screenshot.c_str());
+            if (WriteTime(options.screenshot) == shotBefore) {
+                std::fprintf(stderr, "--screenshot: could not write %s\n", options.screenshot.c_str());
+                exitCode = 1;
+            } else {
+                std::printf("screenshot: %s\n", options.screenshot.c_str());
+            }
             return false;
         }
         if (engine.QuitRequested() || interrupted) return false;
@@ -560,6 +629,7 @@ private:
     std::unique_ptr<CaptureSession> capture;
     int exitCode = 0;
     bool shotRequested = false;
+    std::optional<std::filesystem::file_time_type> shotBefore;
     int frameLimit = -1;
     int frame = 0;
     double clockTime = 0.0; // seconds the clock has given the frames so far
@@ -580,7 +650,9 @@ struct Run {
 std::optional<int> Start(Run& run)
 {
     Options& options = run.options;
+    if (std::optional<int> refused = CheckOutputPlaces(options)) return refused;
     Configure(options);
+    if (IsToolRun(options, run.plan)) GamePrefs::KeepProgressForThisRun();
     LoopDriver::InstallHost(options.debugTools);
     if (options.headless) Startup::PrepareHeadless();
     run.engine = std::make_unique<engine::Engine>();

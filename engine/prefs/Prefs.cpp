@@ -326,6 +326,37 @@ void Prefs::Open(const std::string& path)
     OpenAt(s, path);
 }
 
+std::optional<std::vector<Prefs::Entry>> Prefs::ReadAll(const std::string& path, std::string& error)
+{
+    sqlite3* db = nullptr;
+    auto fail = [&](const std::string& what) -> std::optional<std::vector<Entry>> {
+        error = what + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string());
+        sqlite3_close(db);
+        return std::nullopt;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return fail("no such file");
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return fail("cannot open");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr) != SQLITE_OK)
+        return fail("not a settings database");
+    std::vector<Entry> entries;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto column = [st](int i) {
+            const unsigned char* text = sqlite3_column_text(st, i);
+            return text ? std::string(reinterpret_cast<const char*>(text),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+                        : std::string(sqlite3_column_type(st, i) == SQLITE_NULL ? "NaN" : "");
+        };
+        entries.push_back({column(0), column(1), column(2)});
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail("cannot read");
+    sqlite3_close(db);
+    return entries;
+}
+
 void Prefs::Close()
 {
     Store& s = TheStore();

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +30,16 @@ public:
     /// data directory, and follows the data directory when that changes.
     static void Open(const std::string& path);
     static void Close();
+
+    /// One stored value: its key, type ("string", "int" or "float") and value.
+    struct Entry {
+        std::string key;
+        std::string type;
+        std::string text; // a string's text, or the number written out
+    };
+    /// Every entry of the database at `path` by key, read only and beside the store in use; none
+    /// with `error` set when the file cannot be read as a settings database.
+    static std::optional<std::vector<Entry>> ReadAll(const std::string& path, std::string& error);
 };
 
 } // namespace engine

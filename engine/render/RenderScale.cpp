@@ -95,8 +95,8 @@ std::optional<float> RenderScale::Parse(const std::string& text)
     if (text.empty() || text.size() > 16) return std::nullopt;
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
+    // Only the word means auto: 0 (or a number too small for a float, like 1e-300) is out of range.
     if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value == 0.0f) return 0.0f;
     if (value < Lowest || value > 1.0f) return std::nullopt;
     return value;
 }

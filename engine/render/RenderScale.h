@@ -50,7 +50,7 @@ public:
     /// Starts at 1 and follows the frame time from there, to hold the given rate.
     static void SetAuto(int targetFrameRate);
     /// "auto" or a number from 0.25 to 1, as the command line and the stored setting give it:
-    /// none for anything else. 0 stands for auto.
+    /// none for anything else. Auto is answered as 0.
     static std::optional<float> Parse(const std::string& text);
     /// Applies a parsed value (auto holds the given rate).
     static void Apply(float parsed, int targetFrameRate);

@@ -26,7 +26,7 @@ public:
     {
         DataFileRead<T> read = ReadDataFile<T>(path);
         data = read.value ? std::move(*read.value) : T{};
-        if (!read.value && !read.missing) ReportUnreadable(path, DataCodec<T>::TypeName(), read.error, read.where);
+        if (ReportRead(path, read)) Save();
     }
 
     /// Keeps `record` and writes it.
@@ -43,11 +43,10 @@ public:
         storage_detail::SaveFailed(path, error);
         return false;
     }
-    /// Deletes the file and starts again from a default T.
+    /// Deletes the file (with its previous generation) and starts again from a default T.
     void Delete()
     {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
+        RemoveDataFile(path);
         data = T{};
     }
 

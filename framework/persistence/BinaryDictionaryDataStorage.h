@@ -70,8 +70,7 @@ public:
     {
         DataFileRead<Dictionary> read = ReadDataFile<Dictionary>(path);
         data = read.value ? std::move(*read.value) : Dictionary{};
-        if (!read.value && !read.missing)
-            ReportUnreadable(path, DataCodec<Dictionary>::TypeName(), read.error, read.where);
+        if (ReportRead(path, read)) Save();
     }
 
     /// False (and logged) when the file cannot be written; the table in memory stays as it is.

@@ -8,10 +8,10 @@
 #include "engine/app/Application.h"
 #include "engine/log/Log.h"
 #include "engine/text/Format.h"
+#include "framework/persistence/DataGenerations.h"
 #include "kit/storage/AtomicFile.h"
 
 namespace Tandem {
-
 std::string DocumentPath(const std::string& fileName) { return FileUtils::GetDocumentPath(fileName); }
 
 namespace data_file_detail {
@@ -39,24 +39,21 @@ Nrbf::Ref Root(Nrbf::Graph& graph, const Nrbf::Value& value, const std::string& 
 
 Bytes ReadBytes(const std::string& path)
 {
-    Bytes result;
-    Corvid::AtomicFile::ReadResult read = Corvid::AtomicFile::Read(path, MaxDataFileSize);
-    result.missing = read.status == Corvid::AtomicFile::ReadStatus::Missing;
-    if (read.status == Corvid::AtomicFile::ReadStatus::Ok)
-        result.bytes = std::move(read.bytes);
-    else
-        result.error = result.missing ? "no such file" : read.error;
-    return result;
+    DataGenerations::Read read = DataGenerations::Load(path, MaxDataFileSize);
+    return {std::move(read.bytes), read.missing, std::move(read.error), std::move(read.damaged), read.fromPrevious};
 }
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    return Corvid::AtomicFile::Write(path, bytes, error);
+    return DataGenerations::Save(path, bytes, MaxDataFileSize, error);
 }
 
 } // namespace data_file_detail
 
-void SweepInterruptedSaves(const std::string& path)
+namespace {
+
+/// Removes what interrupted saves of this one file left beside it.
+void SweepInterruptedSavesOf(const std::string& path)
 {
     namespace fs = std::filesystem;
     // A save in progress rewrites its temporary file within moments; one this old was abandoned.
@@ -80,10 +77,9 @@ void SweepInterruptedSaves(const std::string& path)
     }
 }
 
-void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
-                      const std::string& where)
+/// Moves an unreadable or damaged file to "<path>.corrupt" (or ".corrupt-2", ...).
+void KeepAside(const std::string& path)
 {
-    engine::Log::Error(engine::Format("Exception deserialize {0} as {1}: {2} {3}", path, expectedType, error, where));
     namespace fs = std::filesystem;
     std::error_code ec;
     for (int n = 1; n <= 100; ++n) {
@@ -97,5 +93,27 @@ void ReportUnreadable(const std::string& path, const std::string& expectedType, 
     }
     engine::Log::Error("Could not keep the unreadable " + path + " aside: the next save replaces it");
 }
+
+} // namespace
+
+void SweepInterruptedSaves(const std::string& path)
+{
+    for (const std::string& file : DataGenerations::Files(path)) SweepInterruptedSavesOf(file);
+}
+
+void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
+                      const std::string& where)
+{
+    engine::Log::Error(engine::Format("Exception deserialize {0} as {1}: {2} {3}", path, expectedType, error, where));
+    KeepAside(path);
+}
+
+void ReportDamaged(const std::string& path, const std::string& damaged)
+{
+    engine::Log::Error(damaged);
+    KeepAside(path);
+}
+
+void RemoveDataFile(const std::string& path) { DataGenerations::Remove(path); }
 
 } // namespace Tandem

@@ -28,6 +28,8 @@ struct Bytes {
     std::optional<std::vector<std::uint8_t>> bytes;
     bool missing = false;
     std::string error;
+    std::string damaged;
+    bool fromPrevious = false;
 };
 Bytes ReadBytes(const std::string& path);
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
@@ -77,6 +79,10 @@ template <typename T> struct DataFileRead {
     bool missing = false;
     std::string error;
     std::string where;
+    /// The file does not match its digest: what is wrong. `value`, if any, is then the previous
+    /// generation's (`fromPrevious`).
+    std::string damaged;
+    bool fromPrevious = false;
 };
 
 template <typename T> DataFileRead<T> ReadDataFile(const std::string& path)
@@ -84,6 +90,8 @@ template <typename T> DataFileRead<T> ReadDataFile(const std::string& path)
     DataFileRead<T> read;
     data_file_detail::Bytes file = data_file_detail::ReadBytes(path);
     read.missing = file.missing;
+    read.damaged = std::move(file.damaged);
+    read.fromPrevious = file.fromPrevious;
     if (!file.bytes) {
         read.error = file.error;
         read.where = "when opening the file";
@@ -98,8 +106,9 @@ template <typename T> DataFileRead<T> ReadDataFile(const std::string& path)
     return read;
 }
 
-/// Replaces the file with the record as a whole (see Corvid::AtomicFile). False, with the reason,
-/// when the record cannot be written or the file cannot be replaced.
+/// Replaces the file with the record as a whole, keeping the one it replaces as the previous
+/// generation (see DataGenerations). False, with the reason, when the record cannot be written or
+/// the file cannot be replaced.
 template <typename T> bool WriteDataFile(const std::string& path, const T& value, std::string& error)
 {
     std::vector<std::uint8_t> bytes;
@@ -120,5 +129,25 @@ void SweepInterruptedSaves(const std::string& path);
 /// "<path>.corrupt" (or ".corrupt-2", ...), so that the next save does not destroy what it held.
 void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
                       const std::string& where);
+
+/// Logs the error line of a data file that does not match its digest and moves it aside as
+/// ReportUnreadable does; the store then goes on with the previous generation, when there is one.
+void ReportDamaged(const std::string& path, const std::string& damaged);
+
+/// What a store does with what it read: logs a damaged or unreadable file and keeps it aside.
+/// True when the store should save at once: the previous generation was used, and saving puts a
+/// good file back in place of the one kept aside.
+template <typename T> bool ReportRead(const std::string& path, const DataFileRead<T>& read)
+{
+    if (!read.damaged.empty()) {
+        ReportDamaged(path, read.damaged);
+        return read.value.has_value();
+    }
+    if (!read.value && !read.missing) ReportUnreadable(path, DataCodec<T>::TypeName(), read.error, read.where);
+    return false;
+}
+
+/// Removes a data file with its previous generation and digests.
+void RemoveDataFile(const std::string& path);
 
 } // namespace Tandem

@@ -33,6 +33,7 @@
 #include "game/content/Contrast.h"
 #include "game/session/GameBook.h"
 #include "game/session/Level.h"
+#include "game/session/LevelLimits.h"
 #include "game/ui/EmojiResources.h"
 #include "game/ui/ScoreConfig.h"
 #include "game/vehicles/Car.h"
@@ -399,20 +400,11 @@ void ContentValidator::CheckBook(const GameBook& book, const MapResources& catal
             Report(file, "Level.guid", "empty");
         else if (auto [seen, added] = guids.emplace(level->guid, file); !added)
             Report(file, "Level.guid", "'" + level->guid + "' is also the guid of " + seen->second);
-        if (level->carCount < 1) Report(file, "Level.carCount", std::to_string(level->carCount) + ": no convoy");
-        if (level->coinInterval < 0) Report(file, "Level.coinInterval", Number(level->coinInterval) + ": negative");
-        if (!level->spawnConfig) Report(file, "Level.spawnConfig", "none: the crossings have no traffic settings");
-        if (level->mapPieces.empty()) Report(file, "Level.mapPieces", "empty: the level has no stop");
+        if (!CheckLevelLimits(file, *level, catalogue)) continue;
 
         std::vector<const MapPiece*> bases;
-        for (std::size_t k = 0; k < level->mapPieces.size(); ++k) {
-            const std::string& id = level->mapPieces[k].mpID;
-            const MapPiece* piece = catalogue.GetPiece(id).Prototype();
-            if (!piece)
-                Report(file, "Level.mapPieces[" + std::to_string(k) + "].mpID",
-                       "'" + id + "' has no template in MapResources");
-            bases.push_back(piece);
-        }
+        for (const MapPiece::SerlzData& base : level->mapPieces)
+            bases.push_back(catalogue.GetPiece(base.mpID).Prototype());
         for (std::size_t k = 0; k < level->extraMapPieces.size(); ++k) {
             const MapPiece::SerlzData& extra = level->extraMapPieces[k];
             const std::string field = "Level.extraMapPieces[" + std::to_string(k) + "]";
@@ -437,6 +429,15 @@ void ContentValidator::CheckBook(const GameBook& book, const MapResources& catal
                            (ends > 0 ? " or an extra end 0 to " + std::to_string(ends - 1) : std::string()));
         }
     }
+}
+
+bool ContentValidator::CheckLevelLimits(const std::string& file, const Level& level, const MapResources& catalogue)
+{
+    const std::vector<LevelLimits::Problem> found = LevelLimits::Check(level, catalogue);
+    for (const LevelLimits::Problem& problem : found) Report(file, problem.field, problem.message);
+    // Past the bounds the level is refused as a whole; its pieces are not worth going through.
+    return level.mapPieces.size() <= static_cast<std::size_t>(LevelLimits::MaxPieces) &&
+           level.extraMapPieces.size() <= static_cast<std::size_t>(LevelLimits::MaxExtraPieces);
 }
 
 void ContentValidator::CheckReskin(ReskinResources& reskin)
@@ -764,21 +765,8 @@ void ContentValidator::CheckSpawnConfigs()
 {
     for (const auto& config : engine::Resources::LoadedAssets<SpawnConfig>()) {
         const std::string file = FileOf(config.get());
-        if (config->speed.Min() <= 0)
-            Report(file, "SpawnConfig.speed", config->speed.ToString() + ": traffic and convoy need a positive speed");
-        if (config->trainSpeed <= 0)
-            Report(file, "SpawnConfig.trainSpeed", Number(config->trainSpeed) + ": trains need a positive speed");
-        if (config->trainInterval.Min() <= 0)
-            Report(file, "SpawnConfig.trainInterval", config->trainInterval.ToString() + ": must be positive");
-        const std::vector<float>& entries = config->distance.entries;
-        float sum = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i] < 0)
-                Report(file, "SpawnConfig.distance.entries[" + std::to_string(i) + "]",
-                       Number(entries[i]) + ": a weight cannot be negative");
-            sum += std::max(entries[i], 0.0f);
-        }
-        if (sum <= 0) Report(file, "SpawnConfig.distance.entries", "no positive weight: no gap can be drawn");
+        for (const LevelLimits::Problem& problem : LevelLimits::CheckSpawn(*config))
+            Report(file, problem.field, problem.message);
     }
     auto global = engine::Resources::Load<GlobalConfig>("GlobalConfig");
     if (!global) return;

@@ -7,6 +7,7 @@
 class CarResources;
 class EnemyRoadBase;
 class GameBook;
+class Level;
 class MapPiece;
 class MapResources;
 class ReskinItem;
@@ -59,6 +60,9 @@ private:
     void CheckPiece(const std::string& file, const MapPiece& piece);
     void CheckCrossing(const std::string& file, const MapPiece& piece, const EnemyRoadBase& crossing);
     void CheckBook(const GameBook& book, const MapResources& catalogue);
+    /// The bounds every level must keep (LevelLimits); false when the level is too large to go
+    /// through piece by piece.
+    bool CheckLevelLimits(const std::string& file, const Level& level, const MapResources& catalogue);
     void CheckReskin(ReskinResources& reskin);
     void CheckReskinItem(const ReskinItem& item);
     void CheckCars(const CarResources& cars, const ReskinResources* reskin);

@@ -8,12 +8,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/resources/Instantiate.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "framework/persistence/Settings.h"
 #include "game/camera/CameraController.h"
 #include "game/session/GameBook.h"
 #include "game/session/GamePrefs.h"
 #include "game/session/Level.h"
+#include "game/session/LevelLimits.h"
 #include "game/ui/EnvironmentController.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameSounds.h"
@@ -23,8 +25,10 @@
 #include "game/ui/ScoreVisualOnUI.h"
 #include "game/ui/UIController.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/SpawnConfig.h"
 #include "game/world/Coin.h"
 #include "game/world/LevelRoot.h"
+#include "game/world/MapResources.h"
 #include "game/world/PrefabResources.h"
 #include "kit/base/GUIDAttribute.h"
 #include "kit/base/SuperLog.h"
@@ -118,7 +122,42 @@ engine::Routine EndGuidedRunWhenParked(GameController* controller, engine::Ref<C
     controller->powerupActive = false;
 }
 
+/// Why `level` cannot be played, one line a problem naming its file and field; empty when it can.
+std::vector<std::string> LevelProblems(const Level& level, const MapResources* catalogue)
+{
+    std::vector<std::string> lines;
+    const std::string file = GameBook::AssetNameOf(&level) + ".json";
+    if (!catalogue) return {"MapResources.json: none: no level can be built"};
+    for (const LevelLimits::Problem& problem : LevelLimits::Check(level, *catalogue))
+        lines.push_back(file + ": " + problem.field + ": " + problem.message);
+    if (level.spawnConfig) {
+        std::string spawnFile;
+        for (const engine::AssetValue& loaded : engine::Resources::LoadedAssets(engine::TypeOf<SpawnConfig>()))
+            if (loaded.asset.get() == level.spawnConfig.get()) spawnFile = loaded.name + ".json";
+        for (const LevelLimits::Problem& problem : LevelLimits::CheckSpawn(*level.spawnConfig))
+            lines.push_back(spawnFile + ": " + problem.field + ": " + problem.message + " (used by " + file + ")");
+    }
+    return lines;
+}
+
 } // namespace
+
+std::shared_ptr<Level> GameController::PlayableLevel(const GameBook& book, int& levelIndex) const
+{
+    const std::shared_ptr<MapResources> catalogue = MapResources::Instance();
+    // Every level of the book at most once: past its end the tail loops.
+    for (std::size_t tried = 0; tried <= book.levels.size(); ++tried, ++levelIndex) {
+        std::shared_ptr<Level> level = book.GetLevel(levelIndex);
+        if (!level) return nullptr;
+        const std::vector<std::string> problems = LevelProblems(*level, catalogue.get());
+        if (problems.empty()) return level;
+        for (const std::string& problem : problems)
+            LogGame(problem + "; level " + std::to_string(levelIndex + 1) + " is skipped", this,
+                    engine::LogLevel::Error);
+        if (!catalogue || levelIndex >= GamePrefs::MaxLevelIndex) return nullptr;
+    }
+    return nullptr;
+}
 
 void GameController::Awake()
 {
@@ -169,7 +208,7 @@ void GameController::Play(int levelIndex)
 {
     gameState = State::Init;
     std::shared_ptr<GameBook> book = GameBook::Book();
-    std::shared_ptr<Level> level = book ? book->GetLevel(levelIndex) : nullptr;
+    std::shared_ptr<Level> level = book ? PlayableLevel(*book, levelIndex) : nullptr;
     if (!level) {
         LogGame("LEVEL IS NULL. Skipping...", this, engine::LogLevel::Error);
         return;

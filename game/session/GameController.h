@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@
 class Car;
 class Coin;
 class EnemyVehicle;
+class GameBook;
+class Level;
 class LevelRoot;
 
 /// The spine of play: builds the level, sends cars on the player's taps, keeps the run's score
@@ -49,6 +52,8 @@ public:
     /// The 0-based level index a run of this kind plays.
     int LevelIndexFor(PlayType type) const;
     void Play(PlayType type);
+    /// Builds and starts the level at `levelIndex`; one that cannot be played (LevelLimits) is
+    /// skipped with an error naming its file and field, and the next one is played instead.
     void Play(int levelIndex);
     void PlayDebug(int lvl);
 
@@ -79,4 +84,8 @@ public:
     void LoseGame(LoseType type);
     void PossibleLoseGame(LoseType type);
     void FinalizeGame(EndGameResult result);
+
+private:
+    /// The level at `levelIndex`, or the first playable one after it (the index follows).
+    std::shared_ptr<Level> PlayableLevel(const GameBook& book, int& levelIndex) const;
 };

@@ -2,14 +2,24 @@
 #include <string>
 
 /// The player's progress in the engine's stored settings. Every access goes to the store (no
-/// caching), so a value written here is on disk when the call returns.
+/// caching), so a value written here is on disk when the call returns. Values read back are
+/// range-checked (the store is the player's to edit): out of range is logged and clamped.
 class GamePrefs {
 public:
+    /// The highest level index a run may play (the command line's and the replays' bound too).
+    static constexpr int MaxLevelIndex = 1000000;
     static constexpr const char* LEVEL_LAST_PLAYED = "LEVEL_LAST_PLAYED";
     static constexpr const char* LEVEL_LAST_FINISHED = "LEVEL_LAST_FINISHED";
     static constexpr const char* COIN = "COIN";
     static constexpr const char* POWERUP_COUNTED = "POWERUP_COUNTED";
     static constexpr const char* POWERUP_GUIDED = "POWERUP_GUIDED";
+
+    /// From now on the progress is read from the store once and then kept in memory only: runs of
+    /// the tools (a chosen level, a plan, a replay) play as the player would and store nothing.
+    static void KeepProgressForThisRun();
+    static bool ProgressKeptForThisRun();
+    /// Back to the store (tests).
+    static void ForgetRunProgress();
 
     /// Written at every level start; never below 0.
     static int LastPlayedLevel();

@@ -103,19 +103,11 @@ TEST(AutoRenderScaleTest, SettlesWithoutPumpingWhenTheCostFollowsThePixels)
 TEST(RenderScaleTest, ParsesAutoAndSharesFromAQuarterToOne)
 {
     const std::pair<const char*, std::optional<float>> cases[] = {
-        {"auto", 0.0f},
-        {"0", 0.0f},
-        {"1", 1.0f},
-        {"0.25", 0.25f},
-        {"0.5", 0.5f},
-        {"0.2", std::nullopt},
-        {"1.5", std::nullopt},
-        {"-1", std::nullopt},
-        {"", std::nullopt},
-        {"half", std::nullopt},
-        {"0.5x", std::nullopt},
-        {"nan", std::nullopt},
-        {"inf", std::nullopt},
+        {"auto", 0.0f},         {"0", std::nullopt},   {"1e-300", std::nullopt},
+        {"0.0", std::nullopt},  {"1", 1.0f},           {"0.25", 0.25f},
+        {"0.5", 0.5f},          {"0.2", std::nullopt}, {"1.5", std::nullopt},
+        {"-1", std::nullopt},   {"", std::nullopt},    {"half", std::nullopt},
+        {"0.5x", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
         {"Auto", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(RenderScale::Parse(text), expected) << text;

@@ -228,7 +228,7 @@ TEST_F(HostileFileTest, OpeningAStoreSweepsWhatInterruptedSavesLeft)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(DataDir())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"data.dat", "data.dat.corrupt", "data.dat.tmp-Dir123",
+    EXPECT_EQ(names, (std::vector<std::string>{"data.dat", "data.dat.corrupt", "data.dat.digest", "data.dat.tmp-Dir123",
                                                "data.dat.tmp-Fresh1", "data.dat.tmp-longer1", "other.dat.tmp-Ab12Cd"}));
     EXPECT_TRUE(
         LogSink().Contains(engine::LogLevel::Warning, "data.dat.tmp-Ab12Cd, left by a save that was interrupted"));

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/prefs/Prefs.h"
 #include "framework/persistence/DataFile.h"
 #include "framework/persistence/GameDataStorage.h"
 #include "framework/persistence/SettingsDataStorage.h"
@@ -48,12 +49,24 @@ TEST_F(ShowDataTest, ListsATableOneEntryALine)
     EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(ShowDataTest, WithNoFileListsThePlayersTwoFiles)
+TEST_F(ShowDataTest, WithNoFileListsThePlayersFilesAndSettingsDatabase)
 {
     ASSERT_TRUE(GameDataStorage::Instance().Save());
     EXPECT_EQ(Show({}), 0);
     EXPECT_EQ(out.str(), DataDir() + "/data.dat: 1 entry\n\"__level__\"\tSecuredInt\t1\n" + DataDir() +
-                             "/settings.dat: no file (nothing saved yet)\n");
+                             "/settings.dat: no file (nothing saved yet)\n" + DataDir() +
+                             "/prefs.sqlite: no file (nothing saved yet)\n");
+    engine::Prefs::SetInt("COIN", 17);
+    engine::Prefs::SetString("name", "a\tb");
+    engine::Prefs::SetFloat("volume", 0.5f);
+    EXPECT_EQ(Show({DataDir() + "/prefs.sqlite"}), 0);
+    EXPECT_EQ(out.str(), DataDir() + "/prefs.sqlite: 3 entries\n"
+                                     "\"COIN\"\tint\t17\n"
+                                     "\"name\"\tstring\t\"a\\tb\"\n"
+                                     "\"volume\"\tfloat\t0.5\n");
+    std::ofstream(DataDir() + "/junk.sqlite") << "junk";
+    EXPECT_EQ(Show({DataDir() + "/junk.sqlite"}), 1);
+    EXPECT_NE(err.str().find("junk.sqlite: cannot read: not a settings database"), std::string::npos) << err.str();
 }
 
 TEST_F(ShowDataTest, AFileThatCannotBeReadIsReportedWithItsReason)

@@ -134,6 +134,9 @@ TEST_F(StorageTest, AnUnreadableFileGivesAnEmptyTableAndIsKeptAside)
     };
     for (const Case& c : cases) {
         std::string path = PathOf("data.dat");
+        // A file with no digest beside it, as another program writes one.
+        fs::remove(path + ".digest");
+        fs::remove(path + ".previous");
         WriteFile(path, c.bytes);
         LogSink().Clear();
 
@@ -154,6 +157,8 @@ TEST_F(StorageTest, AnUnreadableFileGivesAnEmptyTableAndIsKeptAside)
     }
 
     // A second bad file does not replace the first one kept.
+    fs::remove(PathOf("data.dat.digest"));
+    fs::remove(PathOf("data.dat.previous"));
     WriteFile(PathOf("data.dat"), {1, 2, 3});
     CommonDataStorage first(PathOf("data.dat"));
     WriteFile(PathOf("data.dat"), {4, 5, 6});
@@ -180,7 +185,8 @@ TEST_F(StorageTest, AFileThatCannotBeOpenedIsKeptAsideAndAFailedSaveKeepsTheTabl
     EXPECT_FALSE(elsewhere.Save());
     EXPECT_TRUE(LogSink().Contains(engine::LogLevel::Error, "Cannot save " + DataDir() + "/no/such/dir/data.dat: "));
     EXPECT_EQ(elsewhere.GetInt("kept"), 3);
-    EXPECT_EQ(FilesInDataDir(), (std::vector<std::string>{"data.dat", "data.dat.corrupt"})) << "no temporary file left";
+    EXPECT_EQ(FilesInDataDir(), (std::vector<std::string>{"data.dat", "data.dat.corrupt", "data.dat.digest"}))
+        << "no temporary file left";
 }
 
 TEST_F(StorageTest, SavesReplaceTheFileWholeAndLeaveNothingElse)
@@ -199,7 +205,10 @@ TEST_F(StorageTest, SavesReplaceTheFileWholeAndLeaveNothingElse)
     EXPECT_EQ(LinesOfFile(path), (std::vector<std::string>{"\"b\"\tBoolean\ttrue"}));
     EXPECT_EQ(LinesOfFile(path + ".bak"), (std::vector<std::string>{"\"a\"\tInt32\t2"}));
     EXPECT_EQ(LinesOfFile(PathOf("copy.dat")), (std::vector<std::string>{"\"a\"\tInt32\t2"}));
-    EXPECT_EQ(FilesInDataDir(), (std::vector<std::string>{"copy.dat", "data.dat", "data.dat.bak"}));
+    EXPECT_EQ(FilesInDataDir(),
+              (std::vector<std::string>{"copy.dat", "copy.dat.digest", "data.dat", "data.dat.bak",
+                                        "data.dat.bak.digest", "data.dat.digest", "data.dat.previous"}));
+    EXPECT_EQ(LinesOfFile(path + ".previous"), (std::vector<std::string>{"\"a\"\tInt32\t2"}));
 
     store.Data()["c"] = std::string("through Data");
     store.Load();

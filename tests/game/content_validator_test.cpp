@@ -139,6 +139,22 @@ const BrokenCase brokenCases[] = {
      "SpawnConfig.trainSpeed", "positive speed"},
     {"no gap to draw", "Configs/Spawn/Easy.json", "/fields/distance/entries", "[0, 0]", "Configs/Spawn/Easy.json",
      "SpawnConfig.distance.entries", "no positive weight"},
+    // Counts and sizes past the bounds would hang the game rather than fail.
+    {"a billion cars", "Levels/First.json", "/fields/carCount", "1000000000", "Levels/First.json", "Level.carCount",
+     "1000000000 is out of range (1 to 30)"},
+    {"no convoy", "Levels/First.json", "/fields/carCount", "0", "Levels/First.json", "Level.carCount", "no convoy"},
+    {"a negative convoy", "Levels/First.json", "/fields/carCount", "-4", "Levels/First.json", "Level.carCount",
+     "no convoy"},
+    {"coins every frame", "Levels/First.json", "/fields/coinInterval", "0", "Levels/First.json", "Level.coinInterval",
+     "0 is out of range (0.1 to 600)"},
+    {"no piece", "Levels/First.json", "/fields/mapPieces", "[]", "Levels/First.json", "Level.mapPieces",
+     "empty: the level has no stop"},
+    {"traffic backing up", "Configs/Spawn/Easy.json", "/fields/speed", R"({"a": -3, "b": -1})",
+     "Configs/Spawn/Easy.json", "SpawnConfig.speed", "positive speed"},
+    {"traffic past any speed", "Configs/Spawn/Easy.json", "/fields/speed", R"({"a": 2, "b": 1e9})",
+     "Configs/Spawn/Easy.json", "SpawnConfig.speed", "at most 100"},
+    {"trains back to back", "Configs/Spawn/Easy.json", "/fields/trainInterval", R"({"a": 0, "b": 0})",
+     "Configs/Spawn/Easy.json", "SpawnConfig.trainInterval", "must be positive"},
 };
 
 TEST_F(ContentValidation, EachBrokenFixtureIsReportedAtItsFileAndField)
@@ -157,6 +173,26 @@ TEST_F(ContentValidation, EachBrokenFixtureIsReportedAtItsFileAndField)
         EXPECT_TRUE(found) << "expected " << broken.problemFile << ": " << broken.field << ": ..." << broken.text
                            << "..., got:" << Describe(problems);
     }
+}
+
+TEST_F(ContentValidation, ALevelOfTooManyPiecesOrNoneIsRefused)
+{
+    nlohmann::json pieces = nlohmann::json::array();
+    for (int i = 0; i < 10000; ++i) pieces.push_back({{"mpID", "Cross"}});
+    Patch("Levels/First.json", "/fields/mapPieces", pieces.dump());
+    auto problems = ContentValidator().Run();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].ToString(), "Levels/First.json: Level.mapPieces: 10000 pieces, more than 50")
+        << Describe(problems);
+
+    const fs::path level = fs::path(folder) / "Levels/First.json";
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(level));
+    json["fields"].erase("mapPieces");
+    std::ofstream(level) << json.dump(1);
+    problems = ContentValidator().Run();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].ToString(), "Levels/First.json: Level.mapPieces: empty: the level has no stop")
+        << Describe(problems);
 }
 
 TEST_F(ContentValidation, AnAssetTheGameLooksUpIsMissing)

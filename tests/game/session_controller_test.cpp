@@ -17,6 +17,7 @@
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
 #include "game/ui/EmojiBubble.h"
+#include "game/session/Level.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/ScoreVisualOnUI.h"
@@ -494,4 +495,26 @@ TEST_F(PlayTest, RestartWithoutARootPlaysTheFirstLevelUnderIndexMinusOne)
     EXPECT_EQ(controller->activeRoot->levelIndex, -1);
     EXPECT_TRUE(LogSink().Contains("Play level 0 - Levels/Level01"));
     EXPECT_EQ(GamePrefs::LastPlayedLevel(), 0);
+}
+
+TEST_F(PlayTest, ALevelThatCannotBePlayedIsSkippedWithItsFileAndField)
+{
+    std::shared_ptr<GameBook> book = GameBook::Book();
+    ASSERT_TRUE(book && book->levels.size() > 3);
+    Level& second = *book->levels[1];
+    Level& third = *book->levels[2];
+    const Level keptSecond = second;
+    const Level keptThird = third;
+    second.carCount = 1000000000;
+    third.mapPieces.clear();
+    controller->Play(1);
+    ASSERT_TRUE(controller->activeRoot);
+    EXPECT_EQ(controller->activeRoot->levelIndex, 3);
+    EXPECT_TRUE(LogSink().Contains(
+        "Levels/Level02.json: Level.carCount: 1000000000 is out of range (1 to 30); level 2 is skipped"));
+    EXPECT_TRUE(LogSink().Contains("Levels/Level03.json: Level.mapPieces: empty: the level has no stop; level 3 is "
+                                   "skipped"));
+    EXPECT_TRUE(LogSink().Contains("Play level 4 - Levels/Level04"));
+    second = keptSecond;
+    third = keptThird;
 }

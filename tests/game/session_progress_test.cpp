@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -153,4 +154,55 @@ TEST_F(GamePrefsTest, FlagsAreStoredAsText)
     EXPECT_FALSE(GamePrefs::PrefsGetBool("FLAG", true));
     engine::Prefs::SetString("FLAG", "7");
     EXPECT_TRUE(GamePrefs::PrefsGetBool("FLAG", false));
+}
+
+TEST_F(GamePrefsTest, StoredNumbersOutOfRangeAreClampedAndSaid)
+{
+    struct Case {
+        const char* key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    constexpr int IntMax = std::numeric_limits<int>::max();
+    constexpr int IntMin = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"LEVEL_LAST_FINISHED", IntMax, GamePrefs::LastFinishedLevel, GamePrefs::MaxLevelIndex - 1},
+        {"LEVEL_LAST_FINISHED", IntMin, GamePrefs::LastFinishedLevel, -1},
+        {"LEVEL_LAST_PLAYED", IntMax, GamePrefs::LastPlayedLevel, GamePrefs::MaxLevelIndex},
+        {"LEVEL_LAST_PLAYED", -5, GamePrefs::LastPlayedLevel, 0},
+        {"COIN", -40, GamePrefs::Coin, 0},
+        {"POWERUP_COUNTED", IntMin, GamePrefs::PowerupCounted, 0},
+        {"POWERUP_GUIDED", IntMax, GamePrefs::PowerupActivated, 1000000000},
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected) << c.key << " stored as " << c.stored;
+    }
+    EXPECT_TRUE(LogSink().Contains("Stored LEVEL_LAST_FINISHED 2147483647 is out of range"));
+    // The next level after the highest one stays a level index.
+    engine::Prefs::SetInt("LEVEL_LAST_FINISHED", IntMax);
+    EXPECT_LE(GamePrefs::LastFinishedLevel() + 1, GamePrefs::MaxLevelIndex);
+    engine::Prefs::SetInt("COIN", IntMax - 1);
+    GamePrefs::AddCoin(5);
+    EXPECT_EQ(GamePrefs::Coin(), IntMax);
+}
+
+TEST_F(GamePrefsTest, ProgressKeptForARunNeverReachesTheStore)
+{
+    GamePrefs::SetLastFinishedLevel(4);
+    GamePrefs::SetCoin(17);
+    GamePrefs::KeepProgressForThisRun();
+    EXPECT_EQ(GamePrefs::LastFinishedLevel(), 4); // read from the store
+    GamePrefs::SetLastFinishedLevel(3);
+    GamePrefs::AddCoin(2);
+    GamePrefs::SetLastPlayedLevel(9);
+    EXPECT_EQ(GamePrefs::LastFinishedLevel(), 3);
+    EXPECT_EQ(GamePrefs::Coin(), 19);
+    EXPECT_EQ(GamePrefs::LastPlayedLevel(), 9);
+    EXPECT_EQ(engine::Prefs::GetInt("LEVEL_LAST_FINISHED"), 4);
+    EXPECT_EQ(engine::Prefs::GetInt("COIN"), 17);
+    EXPECT_FALSE(engine::Prefs::HasKey("LEVEL_LAST_PLAYED"));
+    GamePrefs::ForgetRunProgress();
+    EXPECT_EQ(GamePrefs::Coin(), 17);
 }

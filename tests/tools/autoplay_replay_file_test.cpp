@@ -29,7 +29,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     file.lastFinishedLevel = 12;
     file.coins = 40;
     file.powerupCounted = 3;
-    file.frames = 900;
+    file.frames = 100; // its events show the game running to the end
     file.frameTimes = {0.016, 0.017, 0.05};
     file.inputs = {
         {.frame = 10, .kind = PlayerInput::Kind::Play, .level = 4, .seed = 78},
@@ -53,7 +53,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     EXPECT_EQ(back->lastFinishedLevel, 12);
     EXPECT_EQ(back->coins, 40);
     EXPECT_EQ(back->powerupCounted, 3);
-    EXPECT_EQ(back->frames, 900);
+    EXPECT_EQ(back->frames, 100);
     EXPECT_EQ(back->frameTimes, file.frameTimes);
     ASSERT_EQ(back->inputs.size(), file.inputs.size());
     for (std::size_t i = 0; i < file.inputs.size(); ++i) {
@@ -80,10 +80,43 @@ TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
         {R"({"format": "lanedash-replay", "version": 9, "inputs": []})", "unknown replay version"},
         {R"("inputs": [{"frame": 1, "input": "teleport"}]})", "unknown input \"teleport\""},
         {R"("inputs": [{"frame": 5, "input": "tap"}, {"frame": 4, "input": "tap"}]})", "out of frame order"},
-        {R"("inputs": [{"frame": 1, "input": "finger-down", "finger": 99}]})", "finger index out of range"},
+        {R"("inputs": [{"frame": 1, "input": "finger-down", "finger": 99}]})",
+         "inputs: finger: Value 99 not in range 0 to 15"},
         {R"("controlType": "Swipe", "inputs": []})", "bad control type"},
         {R"("frameTimes": [0.016, -1], "inputs": []})", "frame time out of range"},
         {R"("inputs": [)", "parse error"},
+        // Every number is range-checked as the command line checks it, whatever its size.
+        {R"("level": -7, "inputs": []})", "level: Value -7 not in range 0 to 1000000"},
+        {R"("level": 1.5, "inputs": []})", "level: Value 1.5 not in range 0 to 1000000"},
+        {R"({"format": "lanedash-replay", "version": 1, "frames": 1e10, "inputs": []})",
+         "frames: Value 10000000000.0 not in range 1 to 1000000000"},
+        {R"({"format": "lanedash-replay", "version": 1, "frames": 1000000000000000000, "inputs": []})",
+         "frames: Value 1000000000000000000 not in range 1 to 1000000000"},
+        {R"({"format": "lanedash-replay", "version": 1, "frames": 0, "inputs": []})",
+         "frames: Value 0 not in range 1 to 1000000000"},
+        {R"({"format": "lanedash-replay", "version": 1, "inputs": []})", "frames: missing"},
+        {R"("seed": -1, "inputs": []})", "seed: expected a seed"},
+        {R"("progress": {"lastFinishedLevel": 2147483647}, "inputs": []})",
+         "progress: lastFinishedLevel: Value 2147483647 not in range -1 to 999999"},
+        {R"("progress": {"coins": -3}, "inputs": []})", "progress: coins: Value -3 not in range"},
+        {R"("inputs": [{"frame": 1, "input": "play", "level": 4294967296}]})", "inputs: level: Value 4294967296"},
+        {R"("inputs": [{"frame": 1, "input": "tap", "x": 1e300}]})", "inputs: x: expected a finite number"},
+        {R"("inputs": [{"frame": 1, "input": [1, [2]]}]})", "inputs: an entry holds a nested value"},
+        {R"("inputs": [{"frame": 12, "input": "tap"}]})", "inputs: frame 12 is past the recording's 10 frames"},
+        {R"("inputs": 5})", "inputs: expected a list"},
+        {R"("player": "a name much longer than any bot or player has", "inputs": []})", "player: longer than 32"},
+        // A replay asks for no more than its recording shows: the game writes its state every 60
+        // frames, so frames past the last event, or a gap between events, are refused.
+        {R"({"format": "lanedash-replay", "version": 1, "frames": 2147483647, "inputs": []})",
+         "frames: Value 2147483647 not in range 1 to 1000000000"},
+        {R"({"format": "lanedash-replay", "version": 1, "frames": 999999999, "inputs": [],
+             "events": [{"frame": 60, "event": "state 1"}]})",
+         "frames: 999999999 frames, but the events end at frame 60"},
+        {R"({"format": "lanedash-replay", "version": 1, "frames": 100000, "inputs": [],
+             "events": [{"frame": 60, "event": "state 1"}, {"frame": 99990, "event": "state 2"}]})",
+         "events: nothing recorded from frame 60 to frame 99990"},
+        {R"("inputs": [], "events": [{"frame": 5, "event": "Game: a"}, {"frame": 4, "event": "Game: b"}]})",
+         "events out of frame order"},
     };
     for (const Case& c : cases) {
         std::string text = c.text[0] == '{' ? c.text : head + c.text;
@@ -91,7 +124,11 @@ TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
         EXPECT_FALSE(ReplayFile::Load(Write("bad.json", text), error)) << text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+    std::string many = head + R"("inputs": [)";
+    for (int i = 0; i < 65; ++i) many += std::string(i ? "," : "") + R"({"frame": 3, "input": "tap"})";
     std::string error;
+    EXPECT_FALSE(ReplayFile::Load(Write("many.json", many + "]}"), error));
+    EXPECT_NE(error.find("more than 64 inputs at frame 3"), std::string::npos) << error;
     EXPECT_FALSE(ReplayFile::Load(Path("missing.json"), error));
     EXPECT_NE(error.find("missing.json"), std::string::npos);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/session/GamePrefs.h"
+
 std::optional<AutoplayBot::Kind> AutoplayOptions::ParseBot(const std::string& text)
 {
     if (text.empty() || text == "careful") return AutoplayBot::Kind::Careful;
@@ -11,7 +13,7 @@ std::optional<AutoplayBot::Kind> AutoplayOptions::ParseBot(const std::string& te
 
 bool AutoplayOptions::ParseLevels(const std::string& text, int& first, int& last, std::string& error)
 {
-    constexpr int MaxLevel = 1000000;
+    constexpr int MaxLevel = GamePrefs::MaxLevelIndex;
     char rest = 0;
     int a = 0;
     int b = 0;

@@ -45,9 +45,8 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
     observer.SetPlayer(PlayerName(), options.seed);
     if (options.Planned()) {
         observer.Follow(false, true);
-        for (int level = *options.firstLevel; level <= *options.lastLevel; ++level)
-            for (int run = 0; run < options.runs; ++run)
-                plan.emplace_back(level, options.seed + static_cast<std::uint64_t>(run));
+        plannedRuns = static_cast<std::uint64_t>(*options.lastLevel - *options.firstLevel + 1) *
+                      static_cast<std::uint64_t>(options.runs);
     }
     recording.seed = options.seed;
     recording.level = options.level;
@@ -67,10 +66,10 @@ std::string AutoplaySession::PlayerName() const
     return bot ? bot->Name() : "player";
 }
 
-std::unique_ptr<engine::Clock> AutoplaySession::ReplayFrameClock() const
+std::unique_ptr<engine::Clock> AutoplaySession::ReplayFrameClock()
 {
     if (!replay) return nullptr;
-    return std::make_unique<ReplayClock>(replay->frameTimes);
+    return std::make_unique<ReplayClock>(std::move(replay->frameTimes));
 }
 
 std::optional<int> AutoplaySession::FrameLimit() const
@@ -105,7 +104,7 @@ void AutoplaySession::BeforeFrame()
         }
         return;
     }
-    if (options.Planned() && !observer.Running() && nextRun < plan.size() && pause == 0 && GameReady())
+    if (options.Planned() && !observer.Running() && nextRun < plannedRuns && pause == 0 && GameReady())
         StartPlannedRun();
     if (bot && (!options.Planned() || observer.Running()))
         if (auto kind = bot->Decide()) Do({.frame = frame, .kind = *kind});
@@ -113,7 +112,11 @@ void AutoplaySession::BeforeFrame()
 
 void AutoplaySession::StartPlannedRun()
 {
-    const auto [level, seed] = plan[nextRun++];
+    // The plan is worked out run by run, so one of any size starts at once.
+    const auto runs = static_cast<std::uint64_t>(options.runs);
+    const int level = *options.firstLevel + static_cast<int>(nextRun / runs);
+    const std::uint64_t seed = options.seed + nextRun % runs;
+    ++nextRun;
     observer.SetPlayer(PlayerName(), seed);
     observer.Follow(true, true);
     Do({.frame = frame, .kind = PlayerInput::Kind::Play, .level = level, .seed = seed});
@@ -169,7 +172,7 @@ bool AutoplaySession::Finished() const
 {
     if (stalled) return true;
     if (replay) return frame >= replay->frames;
-    if (options.Planned()) return nextRun >= plan.size() && !observer.Running() && pause == 0;
+    if (options.Planned()) return nextRun >= plannedRuns && !observer.Running() && pause == 0;
     if (bot && !options.frameLimitGiven) return static_cast<int>(results.size()) >= options.runs;
     return false;
 }

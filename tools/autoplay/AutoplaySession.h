@@ -34,8 +34,8 @@ public:
     AutoplaySession(const AutoplaySession&) = delete;
     AutoplaySession& operator=(const AutoplaySession&) = delete;
 
-    /// A replay's own frame times (and its frame count, below); none otherwise.
-    std::unique_ptr<engine::Clock> ReplayFrameClock() const;
+    /// A replay's own frame times (and its frame count, below), handed over once; none otherwise.
+    std::unique_ptr<engine::Clock> ReplayFrameClock();
     /// The frames to run: a replay's recorded count; none to leave the app's limit alone.
     std::optional<int> FrameLimit() const;
     /// True when the app should not stop at its default frame limit: the session ends the loop.
@@ -69,9 +69,9 @@ private:
     int frame = 0;
     std::vector<RunResult> results;
     bool headerPrinted = false;
-    // The plan: level and seed of every run, the next to start, frames until it may.
-    std::vector<std::pair<int, std::uint64_t>> plan;
-    std::size_t nextRun = 0;
+    // The plan: its runs in all (levels × runs each), the next to start, frames until it may.
+    std::uint64_t plannedRuns = 0;
+    std::uint64_t nextRun = 0;
     int pause = 0;
     /// The game never came up: nothing more will happen.
     bool stalled = false;

@@ -63,14 +63,27 @@ int CaptureSession::Finish()
     if (ScreenRecorder* recording = recorder.Get()) {
         recording->SetEnabled(false);
         recording->WaitForWriter();
-        std::printf("recorded: %d frames in %s\n", recording->SavingFrameNumber(),
-                    recording->PersistentDataPath().c_str());
+        const int written = recording->SavingFrameNumber() - recording->UnwrittenFrames();
+        std::printf("recorded: %d frames in %s\n", written, recording->PersistentDataPath().c_str());
+        if (written == 0) {
+            std::fprintf(stderr, "--record-frames: no frame was written in %s\n", options.recordDirectory.c_str());
+            failed = true;
+        } else if (recording->UnwrittenFrames() > 0) {
+            std::fprintf(stderr, "--record-frames: %d frames could not be written in %s\n",
+                         recording->UnwrittenFrames(), options.recordDirectory.c_str());
+            failed = true;
+        }
     }
     if (const Screenshoter* shooter = screenshoter.Get()) {
         int written = 0;
         for (const std::string& file : shooter->ShotFiles()) written += std::filesystem::exists(file) ? 1 : 0;
         std::printf("shots: %d in %s\n", written, options.shootDirectory.c_str());
-        if (written == 0) failed = true;
+        if (written < static_cast<int>(shooter->ShotFiles().size()) || written == 0) {
+            std::fprintf(stderr, "--shoot: %zu of the shots could not be written in %s\n",
+                         shooter->ShotFiles().size() - static_cast<std::size_t>(written),
+                         options.shootDirectory.c_str());
+            failed = true;
+        }
     }
     if (!started) failed = true;
     return failed ? 1 : 0;

@@ -73,6 +73,7 @@ void ScreenRecorder::Start()
     }
     frameNumber = 0;
     savingFrameNumber = 0;
+    unwrittenFrames = 0;
     captureFrameTime = 1.0 / std::max(1, frameRate);
     lastFrameTime = engine::Time::TimeSinceStart();
 
@@ -181,7 +182,11 @@ void ScreenRecorder::WriteFrame(const std::vector<std::uint8_t>& frame)
     const std::string path = persistentDataPath + "/frame" + std::to_string(savingFrameNumber) + ".bmp";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     BitmapEncoder::WriteBitmap(file, screenWidth, screenHeight, frame);
-    if (!file) engine::Log::Error("ScreenRecorder: cannot write " + path);
+    file.close();
+    if (!file) {
+        engine::Log::Error("ScreenRecorder: cannot write " + path);
+        ++unwrittenFrames;
+    }
     ++savingFrameNumber;
     engine::Log::Info("Saved " + std::to_string(savingFrameNumber) + " frames. " + std::to_string(QueuedFrames()) +
                       " frames remaining.");

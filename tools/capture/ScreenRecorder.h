@@ -36,6 +36,8 @@ public:
     int RecordingWidth() const { return screenWidth; }
     int RecordingHeight() const { return screenHeight; }
     int SavingFrameNumber() const { return savingFrameNumber; }
+    /// Frames the writer could not write (a full disk, a file it may not replace).
+    int UnwrittenFrames() const { return unwrittenFrames; }
     const std::string& PersistentDataPath() const { return persistentDataPath; }
     std::size_t QueuedFrames() const;
     /// Recording started and its writer has ended: every captured frame is written (or the writer
@@ -71,6 +73,7 @@ private:
     double lastFrameTime = 0.0;
     int frameNumber = 0;
     std::atomic<int> savingFrameNumber{0};
+    std::atomic<int> unwrittenFrames{0};
     mutable std::mutex queueMutex;
     std::deque<std::vector<std::uint8_t>> frameQueue;
     std::string persistentDataPath;

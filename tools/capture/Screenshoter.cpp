@@ -57,7 +57,7 @@ void Screenshoter::Shot()
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) std::filesystem::create_directories(path, error);
     if (!std::filesystem::is_directory(path, error)) {
-        engine::Log::Error("Invalid Path ");
+        engine::Log::Error("Invalid Path " + path);
         return;
     }
     if (!engine::Application::IsPlaying() || shooting) return;

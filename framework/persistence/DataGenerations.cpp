@@ -1,0 +1,132 @@
+#include "framework/persistence/DataGenerations.h"
+
+#include <filesystem>
+#include <sstream>
+#include <string_view>
+
+#include "kit/math/MathUtils.h"
+#include "kit/storage/AtomicFile.h"
+
+namespace Tandem {
+namespace {
+
+using Corvid::AtomicFile;
+
+constexpr const char* DigestHeader = "lanedash-data-digest 1";
+/// A digest file is a few lines: anything larger is not one.
+constexpr std::size_t MaxDigestFileSize = 1024;
+
+std::string Digest(std::span<const std::uint8_t> bytes)
+{
+    return Corvid::MathUtils::HashSHA256(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+struct Digests {
+    std::string current;
+    std::string previous; // empty: no previous generation
+};
+
+std::string DigestText(const Digests& digests)
+{
+    const std::string body = std::string(DigestHeader) + "\ncurrent " + digests.current + "\nprevious " +
+                             (digests.previous.empty() ? "-" : digests.previous) + "\n";
+    return body + "check " + Corvid::MathUtils::HashSHA256(body) + "\n";
+}
+
+/// The digests beside `path`; none when there is no digest file or it is not whole (a damaged
+/// digest file is no reason to distrust the data file).
+std::optional<Digests> ReadDigests(const std::string& path)
+{
+    AtomicFile::ReadResult read = AtomicFile::Read(path + DataGenerations::DigestSuffix, MaxDigestFileSize);
+    if (read.status != AtomicFile::ReadStatus::Ok) return std::nullopt;
+    std::istringstream lines(std::string(read.bytes.begin(), read.bytes.end()));
+    std::string header, currentKey, previousKey;
+    Digests digests;
+    if (!std::getline(lines, header) || header != DigestHeader) return std::nullopt;
+    if (!(lines >> currentKey >> digests.current >> previousKey >> digests.previous) || currentKey != "current" ||
+        previousKey != "previous")
+        return std::nullopt;
+    if (digests.previous == "-") digests.previous.clear();
+    const std::string text(read.bytes.begin(), read.bytes.end());
+    if (text != DigestText(digests)) return std::nullopt;
+    return digests;
+}
+
+bool Matches(const std::vector<std::uint8_t>& bytes, const std::string& digest)
+{
+    return !digest.empty() && Digest(bytes) == digest;
+}
+
+} // namespace
+
+DataGenerations::Read DataGenerations::Load(const std::string& path, std::size_t maxSize)
+{
+    Read result;
+    AtomicFile::ReadResult current = AtomicFile::Read(path, maxSize);
+    result.missing = current.status == AtomicFile::ReadStatus::Missing;
+    if (current.status != AtomicFile::ReadStatus::Ok) {
+        result.error = result.missing ? "no such file" : current.error;
+        return result;
+    }
+    const std::optional<Digests> digests = ReadDigests(path);
+    // The file matches its digest, or the previous one: a save was stopped before it replaced it.
+    if (!digests || Matches(current.bytes, digests->current) || Matches(current.bytes, digests->previous)) {
+        result.bytes = std::move(current.bytes);
+        return result;
+    }
+    result.damaged = path + " does not match its digest in " + path + DigestSuffix;
+    const std::string previousPath = path + PreviousSuffix;
+    AtomicFile::ReadResult previous = AtomicFile::Read(previousPath, maxSize);
+    if (previous.status == AtomicFile::ReadStatus::Ok && Matches(previous.bytes, digests->previous)) {
+        result.damaged += "; using the previous generation, " + previousPath;
+        result.bytes = std::move(previous.bytes);
+        result.fromPrevious = true;
+        return result;
+    }
+    result.damaged += ", and there is no good previous generation";
+    result.error = "it does not match its digest";
+    return result;
+}
+
+bool DataGenerations::Save(const std::string& path, std::span<const std::uint8_t> bytes, std::size_t maxSize,
+                           std::string& error)
+{
+    const std::optional<Digests> digests = ReadDigests(path);
+    const std::string previousPath = path + PreviousSuffix;
+    AtomicFile::ReadResult current = AtomicFile::Read(path, maxSize);
+    const bool currentGood =
+        current.status == AtomicFile::ReadStatus::Ok &&
+        (!digests || Matches(current.bytes, digests->current) || Matches(current.bytes, digests->previous));
+    Digests next{Digest(bytes), {}};
+    // The same table again: the generations stay as they are.
+    if (currentGood && digests && Matches(current.bytes, digests->current) && digests->current == next.current)
+        return true;
+    if (currentGood) {
+        // The file as it is becomes the previous generation.
+        if (!AtomicFile::Write(previousPath, current.bytes, error)) return false;
+        next.previous = Digest(current.bytes);
+    } else if (digests) {
+        // A damaged or missing file is not kept as a generation; a good previous one stays.
+        AtomicFile::ReadResult previous = AtomicFile::Read(previousPath, maxSize);
+        if (previous.status == AtomicFile::ReadStatus::Ok && Matches(previous.bytes, digests->previous))
+            next.previous = digests->previous;
+    }
+    const std::string text = DigestText(next);
+    if (!AtomicFile::Write(path + DigestSuffix,
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
+        return false;
+    return AtomicFile::Write(path, bytes, error);
+}
+
+void DataGenerations::Remove(const std::string& path)
+{
+    std::error_code ec;
+    for (const std::string& file : Files(path)) std::filesystem::remove(file, ec);
+}
+
+std::vector<std::string> DataGenerations::Files(const std::string& path)
+{
+    return {path, path + PreviousSuffix, path + DigestSuffix};
+}
+
+} // namespace Tandem
