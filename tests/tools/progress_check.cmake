@@ -5,7 +5,7 @@
 # run after them does store its progress, so the comparison can see a change.
 file(REMOVE_RECURSE "${WORK}")
 set(player "${WORK}/player")
-set(won_taps "tap@6,tap@6.45,tap@6.9,tap@13.2,tap@13.5,tap@15")
+set(won_taps "tap@3.1,tap@3.8,tap@4.1,tap@6.2,tap@6.5,tap@8.5,tap@11.1,tap@11.7,tap@12,tap@15.3,tap@16,tap@16.4")
 
 function(run)
   execute_process(COMMAND "${LANEDASH}" --headless ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

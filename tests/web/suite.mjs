@@ -19,9 +19,10 @@ rmSync(work, { recursive: true, force: true });
 mkdirSync(work, { recursive: true });
 
 // Level 1 on seed 1: taps in the middle of the traffic's gaps (found with scripts/find-safe-taps on
-// the desktop build, then moved to the centre of the span where all of them still win).
-const safeTaps = [6.4, 6.8, 9.0, 13.1, 13.4, 14.9];
-const franticTaps = Array.from({ length: 40 }, (_, i) => 3.0 + 0.2 * i);
+// the desktop build; the same as the README's example). Frantic taps come every 0.2 s from the
+// moment a car comes at the first crossing, as the desktop's lost run does.
+const safeTaps = [3.1, 3.8, 4.1, 6.2, 6.5, 8.5, 11.1, 11.7, 12.0, 15.3, 16.0, 16.4];
+const franticTaps = Array.from({ length: 40 }, (_, i) => 5.0 + 0.2 * i);
 const size = { width: 360, height: 640 };
 const play = "ads=instant&seed=1";
 
