@@ -22,6 +22,8 @@ public:
     class Watcher {
     public:
         virtual void OnWatchedChange() = 0;
+        /// A component of the object that may hear visibility joined it.
+        virtual void OnVisibilityHeard() {}
 
     protected:
         ~Watcher() = default;

@@ -283,6 +283,9 @@ void RenderSystem::PreparePasses()
 
 namespace {
 
+/// As Camera::DrawsLayer, for the culling mask a pass took from its camera.
+bool DrawsLayer(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
+
 bool SameBounds(const Bounds& a, const Bounds& b)
 {
     return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
@@ -291,8 +294,22 @@ bool SameBounds(const Bounds& a, const Bounds& b)
 
 } // namespace
 
+bool RenderSystem::Heard(const Renderer& r, bool graphics) const
+{
+    return graphics || r.asked || r.GetGameObject()->HearsVisibility();
+}
+
+void RenderSystem::AnswerNow(Renderer& r)
+{
+    r.unanswered = false;
+    const std::size_t known = changed.size();
+    TestRenderer(r, false);
+    changed.resize(known); // nothing hears it: no callbacks are due
+}
+
 bool RenderSystem::TestRenderer(Renderer& r, bool collect)
 {
+    r.unanswered = false;
     // Reading the version has the transform tell of its next move.
     r.GetTransform()->Version();
     bool seen = false;
@@ -317,7 +334,7 @@ bool RenderSystem::TestRenderer(Renderer& r, bool collect)
             // The lone camera: the test keeps its margin for the views to come.
             CameraPass& pass = passes.front();
             const Frustum::Margin margin = pass.frustum.Measure(bounds);
-            const bool drawn = pass.camera->DrawsLayer(layer);
+            const bool drawn = DrawsLayer(pass.layers, layer);
             seen = drawn && margin.plane < 0;
             if (seen && collect) pass.visible.push_back(&r);
             r.testedViews = viewsStamp;
@@ -331,7 +348,7 @@ bool RenderSystem::TestRenderer(Renderer& r, bool collect)
             std::uint64_t in = 0;
             for (std::size_t i = 0; i < passes.size(); ++i) {
                 CameraPass& pass = passes[i];
-                if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
+                if (DrawsLayer(pass.layers, layer) && pass.frustum.Intersects(bounds)) {
                     if (collect) pass.visible.push_back(&r);
                     seen = true;
                     if (i < Renderer::RememberedPasses) in |= std::uint64_t{1} << i;
@@ -405,9 +422,15 @@ void RenderSystem::UpdateVisibility()
     }
     const bool everything =
         walkedViews != viewsStamp || walkedMeshEdits != Mesh::HeldEdits() || passes.size() > Renderer::RememberedPasses;
+    const bool graphics = Backend().HasGraphics();
     if (everything) {
         ForgetRetests();
-        for (Renderer* r : all) TestRenderer(*r, true);
+        for (Renderer* r : all) {
+            if (Heard(*r, graphics))
+                TestRenderer(*r, true);
+            else
+                r->unanswered = true;
+        }
         walkedViews = viewsStamp;
         walkedMeshEdits = Mesh::HeldEdits();
     } else {
@@ -415,11 +438,14 @@ void RenderSystem::UpdateVisibility()
         for (Renderer* r : retest) {
             if (!r) continue;
             r->queued = false;
-            TestRenderer(*r, false);
+            if (Heard(*r, graphics))
+                TestRenderer(*r, false);
+            else
+                r->unanswered = true;
         }
         retest.clear();
         // Drawing needs every pass's list; headless only the answers.
-        if (Backend().HasGraphics())
+        if (graphics)
             for (Renderer* r : all)
                 if (r->visible && r->IsAlive())
                     for (std::size_t i = 0; i < passes.size(); ++i)

@@ -69,6 +69,8 @@ public:
     void RemoveRenderer(Renderer* renderer);
     /// The next pass looks at this renderer again: its bounds, layer or activity may have changed.
     void Retest(Renderer* renderer);
+    /// Answers a renderer that the last pass left out, against that pass's views.
+    void AnswerNow(Renderer& renderer);
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
     void AddLight(Light* light);
@@ -108,6 +110,9 @@ private:
     /// Whether `renderer` is seen now, its visibility updated; with `collect` it joins the lists of
     /// the passes that see it.
     bool TestRenderer(Renderer& renderer, bool collect);
+    /// Whether a pass asks about this renderer: always with graphics (it may be drawn), otherwise
+    /// when a component of its object hears visibility or its answer was asked for.
+    bool Heard(const Renderer& renderer, bool graphics) const;
     /// With one camera: whether the answer of the renderer's last full test still holds for the
     /// current view (its bounds and layer unchanged).
     bool MarginHolds(const Renderer& renderer, const Bounds& bounds);

@@ -12,6 +12,28 @@ void Renderer::OnEnable()
 
 void Renderer::OnDisable() { Retest(); }
 
+bool Renderer::IsVisible() const
+{
+    auto& self = const_cast<Renderer&>(*this);
+    if (!asked) self.KeepAnswered();
+    if (unanswered && registeredIn) registeredIn->AnswerNow(self);
+    return visible;
+}
+
+// Brought up to date without callbacks: the newcomer hears only of changes from now on, as if
+// the renderer had been answered all along.
+void Renderer::OnVisibilityHeard()
+{
+    if (unanswered && registeredIn) registeredIn->AnswerNow(*this);
+    Retest();
+}
+
+void Renderer::KeepAnswered()
+{
+    asked = true;
+    Retest(); // a pass that left it out may not hear of its moves
+}
+
 void Renderer::OnDestroy()
 {
     if (registeredIn) registeredIn->RemoveRenderer(this);
