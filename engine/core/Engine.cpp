@@ -179,10 +179,18 @@ void Engine::FlushStarts()
 template <typename Call> void Engine::ForEachUpdatable(std::uint8_t skip, Call call)
 {
     // Components enabled during the pass wait for the next one (and for their Start).
+    // Components known to have none of the three callbacks leave the list (enabled again, they
+    // join it again and leave at their next pass).
+    constexpr std::uint8_t none = Component::LacksFixedUpdate | Component::LacksUpdate | Component::LacksLateUpdate;
     std::size_t count = updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updateList[i];
-        if (c && !(c->lacks & skip) && c->started && c->IsAlive()) call(c);
+        if (!c) continue;
+        if ((c->lacks & none) == none) {
+            UnregisterUpdate(c);
+            continue;
+        }
+        if (!(c->lacks & skip) && c->started && c->IsAlive()) call(c);
     }
     CompactUpdateList();
 }
