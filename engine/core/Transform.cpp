@@ -15,11 +15,12 @@ std::uint64_t lastVersion = 0;
 
 void Transform::MarkDirty()
 {
-    // A transform whose matrix and version are both stale has stale descendants already: they can
-    // only be computed or read through it.
-    if (worldDirty && versionStale) return;
+    // A transform whose matrix, rotation and version are all stale has stale descendants already:
+    // they can only be computed or read through it.
+    if (worldDirty && versionStale && rotationDirty) return;
     worldDirty = true;
     versionStale = true;
+    rotationDirty = true;
     TellWatchers();
     for (Transform* child : children) child->MarkDirty();
 }
@@ -120,7 +121,15 @@ void Transform::SetPosition(Vector3 value)
     MarkDirty();
 }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+// Kept like the world matrix: bodies write their poses back through it, under deep hierarchies.
+Quaternion Transform::Rotation() const
+{
+    if (rotationDirty) {
+        worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+        rotationDirty = false;
+    }
+    return worldRotation;
+}
 
 void Transform::SetRotation(Quaternion value)
 {
@@ -208,6 +217,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     }
     worldDirty = false; // force the recursive mark below to reach every descendant
     versionStale = false;
+    rotationDirty = false;
     MarkDirty();
     if (worldPositionStays) {
         SetRotation(worldRotation);

@@ -125,6 +125,8 @@ private:
     mutable bool localDirty = true;
     mutable Matrix4x4 localToWorld;
     mutable bool worldDirty = true;
+    mutable Quaternion worldRotation;
+    mutable bool rotationDirty = true;
     mutable Matrix4x4 worldToLocal;
     mutable bool inverseStale = true; // worldToLocal is older than localToWorld
     mutable std::uint64_t version = 0;
