@@ -410,7 +410,7 @@ void RenderSystem::UpdateVisibility()
     if (walkedViews != viewsStamp) {
         // Views are kept in stamp order without gaps while one camera draws.
         if (passes.size() != 1 || (!pastViews.empty() && pastViews.back().stamp + 1 != viewsStamp)) pastViews.clear();
-        if (pastViews.size() >= MaxPastViews) pastViews.erase(pastViews.begin());
+        if (pastViews.size() >= MaxPastViews) pastViews.pop_front();
         if (passes.size() == 1)
             pastViews.push_back(
                 {viewsStamp, passes.front().frustum, passes.front().view.position, passes.front().layers, 0, {}, {}});

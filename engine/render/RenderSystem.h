@@ -2,6 +2,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,7 +163,7 @@ private:
         std::array<float, 6> turn{};
         std::array<float, 6> shift{};
     };
-    std::vector<PastView> pastViews;
+    std::deque<PastView> pastViews; // oldest first; the oldest goes as a new one comes
     std::vector<Renderer*> changed; // this pass's changes, in registry order
     std::vector<Ref<Renderer>> changedVisibility;
     std::vector<Ref<Component>> callbackTargets;
