@@ -51,13 +51,24 @@ std::uint64_t Transform::Version() const
 
 void Transform::SetRenderPose(Vector3 position, Quaternion rotation)
 {
-    renderPose = RenderPose{position, rotation.Normalized(), Version()};
+    renderPose = RenderPose{position, rotation.Normalized(), Version(), false, {}, {}, 0.0f};
+}
+
+void Transform::SetRenderPoseBetween(Vector3 fromPosition, Quaternion fromRotation, Vector3 toPosition,
+                                     Quaternion toRotation, float t)
+{
+    renderPose = RenderPose{fromPosition, fromRotation, Version(), true, toPosition, toRotation, t};
 }
 
 std::optional<Matrix4x4> Transform::RenderOffset() const
 {
     for (const Transform* t = this; t; t = t->parent) {
         if (!t->renderPose || t->renderPose->version != t->Version()) continue;
+        if (RenderPose& pose = *t->renderPose; pose.between) {
+            pose.position = Vector3::Lerp(pose.position, pose.toPosition, pose.t);
+            pose.rotation = Quaternion::Slerp(pose.rotation, pose.toRotation, pose.t).Normalized();
+            pose.between = false;
+        }
         const Matrix4x4 shown = Matrix4x4::TRS(t->renderPose->position, t->renderPose->rotation, Vector3::One());
         const Matrix4x4 stepped = Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::One());
         return shown * stepped.Inverse();
