@@ -25,7 +25,8 @@ public:
     ~Component() override;
 
     GameObject* GetGameObject() const { return gameObject; }
-    Transform* GetTransform() const;
+    /// The object's transform (none before the component joins an object).
+    Transform* GetTransform() const { return transform; }
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -103,6 +104,7 @@ private:
     void RunDisable();
 
     GameObject* gameObject = nullptr;
+    Transform* transform = nullptr; // the object's, which it keeps for life
     bool enabled = true;
     bool awoken = false;
     bool started = false;
