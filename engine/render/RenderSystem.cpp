@@ -163,6 +163,11 @@ void RenderSystem::AddRenderer(Renderer* renderer)
         renderer->registrySlot = renderers.size();
         renderer->registeredIn = this;
         renderers.push_back(renderer);
+        renderer->testedWalk = walks; // not seen before its first pass
+        if (renderer->asked || renderer->GetGameObject()->HearsVisibility()) {
+            heard.push_back(renderer); // the last in registry order
+            renderer->heard = true;
+        }
         renderer->GetTransform()->AddWatcher(renderer);
         if (!renderer->BoundsFollowObject()) polled.push_back(renderer);
     }
@@ -171,6 +176,10 @@ void RenderSystem::AddRenderer(Renderer* renderer)
 void RenderSystem::RemoveRenderer(Renderer* renderer)
 {
     if (renderer->registrySlot != Renderer::NotRegistered) {
+        if (renderer->heard) {
+            std::erase(heard, renderer);
+            renderer->heard = false;
+        }
         renderers[renderer->registrySlot] = nullptr;
         renderer->registrySlot = Renderer::NotRegistered;
         renderer->registeredIn = nullptr;
@@ -294,14 +303,18 @@ bool SameBounds(const Bounds& a, const Bounds& b)
 
 } // namespace
 
-bool RenderSystem::Heard(const Renderer& r, bool graphics) const
+void RenderSystem::Hear(Renderer& r)
 {
-    return graphics || r.asked || r.GetGameObject()->HearsVisibility();
+    if (r.heard || r.registrySlot == Renderer::NotRegistered) return;
+    const auto at = std::lower_bound(heard.begin(), heard.end(), &r, [](const Renderer* a, const Renderer* b) {
+        return a->registrySlot < b->registrySlot;
+    });
+    heard.insert(at, &r);
+    r.heard = true;
 }
 
 void RenderSystem::AnswerNow(Renderer& r)
 {
-    r.unanswered = false;
     const std::size_t known = changed.size();
     TestRenderer(r, false);
     changed.resize(known); // nothing hears it: no callbacks are due
@@ -310,6 +323,7 @@ void RenderSystem::AnswerNow(Renderer& r)
 bool RenderSystem::TestRenderer(Renderer& r, bool collect)
 {
     r.unanswered = false;
+    r.testedWalk = walks;
     // Reading the version has the transform tell of its next move.
     r.GetTransform()->Version();
     bool seen = false;
@@ -425,12 +439,8 @@ void RenderSystem::UpdateVisibility()
     const bool graphics = Backend().HasGraphics();
     if (everything) {
         ForgetRetests();
-        for (Renderer* r : all) {
-            if (Heard(*r, graphics))
-                TestRenderer(*r, true);
-            else
-                r->unanswered = true;
-        }
+        ++walks; // the renderers left out answer when asked
+        for (Renderer* r : graphics ? all : heard) TestRenderer(*r, true);
         walkedViews = viewsStamp;
         walkedMeshEdits = Mesh::HeldEdits();
     } else {
@@ -438,7 +448,7 @@ void RenderSystem::UpdateVisibility()
         for (Renderer* r : retest) {
             if (!r) continue;
             r->queued = false;
-            if (Heard(*r, graphics))
+            if (graphics || r->heard)
                 TestRenderer(*r, false);
             else
                 r->unanswered = true;

@@ -16,7 +16,7 @@ bool Renderer::IsVisible() const
 {
     auto& self = const_cast<Renderer&>(*this);
     if (!asked) self.KeepAnswered();
-    if (unanswered && registeredIn) registeredIn->AnswerNow(self);
+    if (registeredIn && registeredIn->Unanswered(self)) registeredIn->AnswerNow(self);
     return visible;
 }
 
@@ -24,13 +24,17 @@ bool Renderer::IsVisible() const
 // the renderer had been answered all along.
 void Renderer::OnVisibilityHeard()
 {
-    if (unanswered && registeredIn) registeredIn->AnswerNow(*this);
+    if (registeredIn) {
+        if (registeredIn->Unanswered(*this)) registeredIn->AnswerNow(*this);
+        registeredIn->Hear(*this);
+    }
     Retest();
 }
 
 void Renderer::KeepAnswered()
 {
     asked = true;
+    if (registeredIn) registeredIn->Hear(*this);
     Retest(); // a pass that left it out may not hear of its moves
 }
 

@@ -65,8 +65,10 @@ private:
     bool queued = false; // in the render system's list of renderers to look at again
     std::size_t retestSlot = 0;
     bool visible = false;
-    bool asked = false;      // IsVisible was read, or KeepAnswered called
-    bool unanswered = false; // left out of the last pass (nothing heard of it without graphics)
+    bool asked = false;           // IsVisible was read, or KeepAnswered called
+    bool unanswered = false;      // left out of the last pass (nothing heard of it without graphics)
+    bool heard = false;           // in the render system's list of renderers asked about without graphics
+    std::uint64_t testedWalk = 0; // the render system's walks over everything when it was last tested
     // The last visibility test, reused while the bounds, the layer and the views stay the same.
     static constexpr std::size_t RememberedPasses = 64;
     std::uint64_t testedViews = 0; // the render system's views stamp (never 0)
