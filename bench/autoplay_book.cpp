@@ -1,13 +1,16 @@
 // The level book played headless by the careful bot in the real game, as `--autoplay --levels`
 // plays it (boot scene, screens, camera, services and ads): simulated seconds (what a player would
 // sit through) per wall second, against the goal of 1000x real time on one core. Pin it to one
-// core (`taskset -c 2 bench_autoplay_book`); the game it starts inherits the pinning.
+// core (`taskset -c 2 bench_autoplay_book`); the game it starts inherits the pinning. The argument
+// is the runs per level (1: the book once; 10: 600 runs, to show the session's memory stays flat:
+// compare peak_rss_kib of the two).
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 #include "game/session/GameBook.h"
 
@@ -38,8 +41,8 @@ void BM_CarefulBotPlaysTheBook(benchmark::State& state)
     }
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "lanedash-bench-autoplay";
     const std::string command = std::string("'") + LANEDASH_GAME + "' --headless --autoplay --levels 0-" +
-                                std::to_string(book->levels.size() - 1) + " --seed 1 --data-dir '" + dataDir.string() +
-                                "' 2>/dev/null";
+                                std::to_string(book->levels.size() - 1) + " --runs " + std::to_string(state.range(0)) +
+                                " --seed 1 --data-dir '" + dataDir.string() + "' 2>/dev/null";
     for (auto _ : state) {
         std::filesystem::remove_all(dataDir);
         FILE* game = popen(command.c_str(), "r");
@@ -63,10 +66,14 @@ void BM_CarefulBotPlaysTheBook(benchmark::State& state)
         state.counters["goal"] = 1000.0;
         state.counters["won"] = summary.won;
         state.counters["runs"] = summary.won + summary.lost;
+        // The largest finished child so far: one game per process of this benchmark's arguments.
+        rusage children{};
+        if (getrusage(RUSAGE_CHILDREN, &children) == 0)
+            state.counters["peak_rss_kib"] = static_cast<double>(children.ru_maxrss);
     }
     std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_CarefulBotPlaysTheBook)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_CarefulBotPlaysTheBook)->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -9,11 +9,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return gameObject ? gameObject->GetTransform() : nullptr; }
-
 std::string* Component::NameStorage() { return gameObject->NameStorage(); }
 
-void Component::Attach(GameObject* owner) { gameObject = owner; }
+void Component::Attach(GameObject* owner)
+{
+    gameObject = owner;
+    transform = owner ? owner->GetTransform() : nullptr;
+}
 
 bool Component::IsActiveAndEnabled() const
 {

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -22,7 +25,8 @@ public:
     ~Component() override;
 
     GameObject* GetGameObject() const { return gameObject; }
-    Transform* GetTransform() const;
+    /// The object's transform (none before the component joins an object).
+    Transform* GetTransform() const { return transform; }
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -63,6 +67,20 @@ public:
     /// The type name used by the reflection registry and in messages ("Transform", "Executor").
     virtual const char* TypeName() const { return "Component"; }
 
+    /// Whether a T can hear OnBecameVisible or OnBecameInvisible: it overrides one of them.
+    template <typename T> static constexpr bool HearsVisibility()
+    {
+        return !std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+               !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+    }
+    /// A new T that knows whether it can hear visibility (one made otherwise is taken to hear it).
+    template <typename T, typename... Args> static std::unique_ptr<T> MakeComponent(Args&&... args)
+    {
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        static_cast<Component*>(made.get())->deafToVisibility = !HearsVisibility<T>();
+        return made;
+    }
+
 protected:
     Component() = default;
     std::string* NameStorage() override;
@@ -86,12 +104,14 @@ private:
     void RunDisable();
 
     GameObject* gameObject = nullptr;
+    Transform* transform = nullptr; // the object's, which it keeps for life
     bool enabled = true;
     bool awoken = false;
     bool started = false;
-    bool onEnableCalled = false; // between OnEnable and OnDisable
-    int updateSlot = -1;         // index in the engine's update list while enabled
-    std::uint8_t lacks = 0;      // the per-frame callbacks known to be the do-nothing defaults
+    bool onEnableCalled = false;   // between OnEnable and OnDisable
+    int updateSlot = -1;           // index in the engine's update list while enabled
+    std::uint8_t lacks = 0;        // the per-frame callbacks known to be the do-nothing defaults
+    bool deafToVisibility = false; // known not to override the visibility callbacks
 };
 
 } // namespace engine

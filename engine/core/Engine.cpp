@@ -4,6 +4,7 @@
 #include <cassert>
 #include <numeric>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/Guard.h"
 #include "engine/log/Log.h"
@@ -125,16 +126,24 @@ void Engine::FreePrototype(GameObject* root)
     std::erase(t->Parent() ? t->Parent()->children : prototypeScene.roots, t);
     t->parent = nullptr;
     // Out of the list first: the objects' fields may hold templates that free their own prototypes.
-    std::vector<std::unique_ptr<GameObject>> freed;
+    // They go in the order of a walk down the tree; the list keeps its order and is walked once.
+    std::unordered_map<const GameObject*, std::size_t> place;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         for (Transform* child : g->transform->Children()) stack.push_back(child->GetGameObject());
-        auto it = std::find_if(prototypes.begin(), prototypes.end(), [&](const auto& p) { return p.get() == g; });
-        freed.push_back(std::move(*it));
-        prototypes.erase(it);
+        place.emplace(g, place.size());
     }
+    std::vector<std::unique_ptr<GameObject>> freed(place.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < prototypes.size(); ++i) {
+        if (auto found = place.find(prototypes[i].get()); found != place.end())
+            freed[found->second] = std::move(prototypes[i]);
+        else if (kept++ != i)
+            prototypes[kept - 1] = std::move(prototypes[i]);
+    }
+    prototypes.resize(kept);
 }
 
 // ---- update list -------------------------------------------------------------------------------
@@ -179,10 +188,18 @@ void Engine::FlushStarts()
 template <typename Call> void Engine::ForEachUpdatable(std::uint8_t skip, Call call)
 {
     // Components enabled during the pass wait for the next one (and for their Start).
+    // Components known to have none of the three callbacks leave the list (enabled again, they
+    // join it again and leave at their next pass).
+    constexpr std::uint8_t none = Component::LacksFixedUpdate | Component::LacksUpdate | Component::LacksLateUpdate;
     std::size_t count = updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updateList[i];
-        if (c && !(c->lacks & skip) && c->started && c->IsAlive()) call(c);
+        if (!c) continue;
+        if ((c->lacks & none) == none) {
+            UnregisterUpdate(c);
+            continue;
+        }
+        if (!(c->lacks & skip) && c->started && c->IsAlive()) call(c);
     }
     CompactUpdateList();
 }

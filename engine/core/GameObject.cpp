@@ -43,6 +43,10 @@ Component* GameObject::AddComponentObject(std::unique_ptr<Component> component)
     Component* raw = component.get();
     raw->Attach(this);
     components.push_back(std::move(component));
+    if (!raw->deafToVisibility && !hearsVisibility) {
+        hearsVisibility = true;
+        for (Transform::Watcher* watcher : transform->watchers) watcher->OnVisibilityHeard();
+    }
     if (activeInHierarchy && IsAlive()) {
         raw->RunAwake();
         if (raw->IsAlive() && raw->enabled) raw->RunEnable();

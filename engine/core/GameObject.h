@@ -56,7 +56,7 @@ public:
     template <typename T, typename... Args> T* AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = Component::MakeComponent<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         AddComponentObject(std::move(component));
         return raw;
@@ -99,6 +99,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    /// Whether a component of this object may hear OnBecameVisible / OnBecameInvisible (once one
+    /// could, the object keeps the answer).
+    bool HearsVisibility() const { return hearsVisibility; }
 
 protected:
     std::string* NameStorage() override { return &name; }
@@ -127,6 +130,7 @@ private:
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = true;
+    bool hearsVisibility = false;
     Scene* scene = nullptr;
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;

@@ -15,11 +15,12 @@ std::uint64_t lastVersion = 0;
 
 void Transform::MarkDirty()
 {
-    // A transform whose matrix and version are both stale has stale descendants already: they can
-    // only be computed or read through it.
-    if (worldDirty && versionStale) return;
+    // A transform whose matrix, rotation and version are all stale has stale descendants already:
+    // they can only be computed or read through it.
+    if (worldDirty && versionStale && rotationDirty) return;
     worldDirty = true;
     versionStale = true;
+    rotationDirty = true;
     TellWatchers();
     for (Transform* child : children) child->MarkDirty();
 }
@@ -50,13 +51,24 @@ std::uint64_t Transform::Version() const
 
 void Transform::SetRenderPose(Vector3 position, Quaternion rotation)
 {
-    renderPose = RenderPose{position, rotation.Normalized(), Version()};
+    renderPose = RenderPose{position, rotation.Normalized(), Version(), false, {}, {}, 0.0f};
+}
+
+void Transform::SetRenderPoseBetween(Vector3 fromPosition, Quaternion fromRotation, Vector3 toPosition,
+                                     Quaternion toRotation, float t)
+{
+    renderPose = RenderPose{fromPosition, fromRotation, Version(), true, toPosition, toRotation, t};
 }
 
 std::optional<Matrix4x4> Transform::RenderOffset() const
 {
     for (const Transform* t = this; t; t = t->parent) {
         if (!t->renderPose || t->renderPose->version != t->Version()) continue;
+        if (RenderPose& pose = *t->renderPose; pose.between) {
+            pose.position = Vector3::Lerp(pose.position, pose.toPosition, pose.t);
+            pose.rotation = Quaternion::Slerp(pose.rotation, pose.toRotation, pose.t).Normalized();
+            pose.between = false;
+        }
         const Matrix4x4 shown = Matrix4x4::TRS(t->renderPose->position, t->renderPose->rotation, Vector3::One());
         const Matrix4x4 stepped = Matrix4x4::TRS(t->Position(), t->Rotation(), Vector3::One());
         return shown * stepped.Inverse();
@@ -120,7 +132,15 @@ void Transform::SetPosition(Vector3 value)
     MarkDirty();
 }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+// Kept like the world matrix: bodies write their poses back through it, under deep hierarchies.
+Quaternion Transform::Rotation() const
+{
+    if (rotationDirty) {
+        worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+        rotationDirty = false;
+    }
+    return worldRotation;
+}
 
 void Transform::SetRotation(Quaternion value)
 {
@@ -208,6 +228,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     }
     worldDirty = false; // force the recursive mark below to reach every descendant
     versionStale = false;
+    rotationDirty = false;
     MarkDirty();
     if (worldPositionStays) {
         SetRotation(worldRotation);

@@ -22,6 +22,8 @@ public:
     class Watcher {
     public:
         virtual void OnWatchedChange() = 0;
+        /// A component of the object that may hear visibility joined it.
+        virtual void OnVisibilityHeard() {}
 
     protected:
         ~Watcher() = default;
@@ -99,6 +101,10 @@ public:
     /// one. Holds only until the transform (or an ancestor) moves; its children are drawn moved
     /// along with it.
     void SetRenderPose(Vector3 position, Quaternion rotation);
+    /// The render pose `t` of the way from one pose to another (position lerped, rotation slerped),
+    /// worked out only when the pose is asked for: without graphics nothing asks.
+    void SetRenderPoseBetween(Vector3 fromPosition, Quaternion fromRotation, Vector3 toPosition, Quaternion toRotation,
+                              float t);
     void ClearRenderPose() { renderPose.reset(); }
     /// The move from where the object is to where it is drawn (its own render pose or its nearest
     /// ancestor's); none when it is drawn where it is.
@@ -123,6 +129,8 @@ private:
     mutable bool localDirty = true;
     mutable Matrix4x4 localToWorld;
     mutable bool worldDirty = true;
+    mutable Quaternion worldRotation;
+    mutable bool rotationDirty = true;
     mutable Matrix4x4 worldToLocal;
     mutable bool inverseStale = true; // worldToLocal is older than localToWorld
     mutable std::uint64_t version = 0;
@@ -131,8 +139,13 @@ private:
         Vector3 position;
         Quaternion rotation;
         std::uint64_t version; // the transform's Version() it was set for
+        // Set by SetRenderPoseBetween: the two poses and the blend, until the pose is worked out.
+        bool between = false;
+        Vector3 toPosition;
+        Quaternion toRotation;
+        float t = 0.0f;
     };
-    std::optional<RenderPose> renderPose;
+    mutable std::optional<RenderPose> renderPose;
     std::vector<Watcher*> watchers;
 };
 

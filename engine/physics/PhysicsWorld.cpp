@@ -604,8 +604,7 @@ void PhysicsWorld::LateUpdate()
             t->ClearRenderPose(); // not stepped yet, or moved by code since: drawn where it is
             continue;
         }
-        t->SetRenderPose(Vector3::Lerp(entry->fromPosition, entry->toPosition, blend),
-                         Quaternion::Slerp(entry->fromRotation, entry->toRotation, blend));
+        t->SetRenderPoseBetween(entry->fromPosition, entry->fromRotation, entry->toPosition, entry->toRotation, blend);
     }
 }
 

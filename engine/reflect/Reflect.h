@@ -167,7 +167,7 @@ public:
             if constexpr (std::is_base_of_v<Component, T>) {
                 entry->isComponent = true;
                 if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-                    entry->createComponent = [] { return std::unique_ptr<Component>(new T()); };
+                    entry->createComponent = [] { return std::unique_ptr<Component>(T::template MakeComponent<T>()); };
             }
         } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             entry->createInstance = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };

@@ -163,6 +163,11 @@ void RenderSystem::AddRenderer(Renderer* renderer)
         renderer->registrySlot = renderers.size();
         renderer->registeredIn = this;
         renderers.push_back(renderer);
+        renderer->testedWalk = walks; // not seen before its first pass
+        if (renderer->asked || renderer->GetGameObject()->HearsVisibility()) {
+            heard.push_back(renderer); // the last in registry order
+            renderer->heard = true;
+        }
         renderer->GetTransform()->AddWatcher(renderer);
         if (!renderer->BoundsFollowObject()) polled.push_back(renderer);
     }
@@ -171,6 +176,10 @@ void RenderSystem::AddRenderer(Renderer* renderer)
 void RenderSystem::RemoveRenderer(Renderer* renderer)
 {
     if (renderer->registrySlot != Renderer::NotRegistered) {
+        if (renderer->heard) {
+            std::erase(heard, renderer);
+            renderer->heard = false;
+        }
         renderers[renderer->registrySlot] = nullptr;
         renderer->registrySlot = Renderer::NotRegistered;
         renderer->registeredIn = nullptr;
@@ -283,6 +292,9 @@ void RenderSystem::PreparePasses()
 
 namespace {
 
+/// As Camera::DrawsLayer, for the culling mask a pass took from its camera.
+bool DrawsLayer(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
+
 bool SameBounds(const Bounds& a, const Bounds& b)
 {
     return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
@@ -291,8 +303,27 @@ bool SameBounds(const Bounds& a, const Bounds& b)
 
 } // namespace
 
+void RenderSystem::Hear(Renderer& r)
+{
+    if (r.heard || r.registrySlot == Renderer::NotRegistered) return;
+    const auto at = std::lower_bound(heard.begin(), heard.end(), &r, [](const Renderer* a, const Renderer* b) {
+        return a->registrySlot < b->registrySlot;
+    });
+    heard.insert(at, &r);
+    r.heard = true;
+}
+
+void RenderSystem::AnswerNow(Renderer& r)
+{
+    const std::size_t known = changed.size();
+    TestRenderer(r, false);
+    changed.resize(known); // nothing hears it: no callbacks are due
+}
+
 bool RenderSystem::TestRenderer(Renderer& r, bool collect)
 {
+    r.unanswered = false;
+    r.testedWalk = walks;
     // Reading the version has the transform tell of its next move.
     r.GetTransform()->Version();
     bool seen = false;
@@ -317,7 +348,7 @@ bool RenderSystem::TestRenderer(Renderer& r, bool collect)
             // The lone camera: the test keeps its margin for the views to come.
             CameraPass& pass = passes.front();
             const Frustum::Margin margin = pass.frustum.Measure(bounds);
-            const bool drawn = pass.camera->DrawsLayer(layer);
+            const bool drawn = DrawsLayer(pass.layers, layer);
             seen = drawn && margin.plane < 0;
             if (seen && collect) pass.visible.push_back(&r);
             r.testedViews = viewsStamp;
@@ -331,7 +362,7 @@ bool RenderSystem::TestRenderer(Renderer& r, bool collect)
             std::uint64_t in = 0;
             for (std::size_t i = 0; i < passes.size(); ++i) {
                 CameraPass& pass = passes[i];
-                if (pass.camera->DrawsLayer(layer) && pass.frustum.Intersects(bounds)) {
+                if (DrawsLayer(pass.layers, layer) && pass.frustum.Intersects(bounds)) {
                     if (collect) pass.visible.push_back(&r);
                     seen = true;
                     if (i < Renderer::RememberedPasses) in |= std::uint64_t{1} << i;
@@ -393,7 +424,7 @@ void RenderSystem::UpdateVisibility()
     if (walkedViews != viewsStamp) {
         // Views are kept in stamp order without gaps while one camera draws.
         if (passes.size() != 1 || (!pastViews.empty() && pastViews.back().stamp + 1 != viewsStamp)) pastViews.clear();
-        if (pastViews.size() >= MaxPastViews) pastViews.erase(pastViews.begin());
+        if (pastViews.size() >= MaxPastViews) pastViews.pop_front();
         if (passes.size() == 1)
             pastViews.push_back(
                 {viewsStamp, passes.front().frustum, passes.front().view.position, passes.front().layers, 0, {}, {}});
@@ -405,9 +436,11 @@ void RenderSystem::UpdateVisibility()
     }
     const bool everything =
         walkedViews != viewsStamp || walkedMeshEdits != Mesh::HeldEdits() || passes.size() > Renderer::RememberedPasses;
+    const bool graphics = Backend().HasGraphics();
     if (everything) {
         ForgetRetests();
-        for (Renderer* r : all) TestRenderer(*r, true);
+        ++walks; // the renderers left out answer when asked
+        for (Renderer* r : graphics ? all : heard) TestRenderer(*r, true);
         walkedViews = viewsStamp;
         walkedMeshEdits = Mesh::HeldEdits();
     } else {
@@ -415,11 +448,14 @@ void RenderSystem::UpdateVisibility()
         for (Renderer* r : retest) {
             if (!r) continue;
             r->queued = false;
-            TestRenderer(*r, false);
+            if (graphics || r->heard)
+                TestRenderer(*r, false);
+            else
+                r->unanswered = true;
         }
         retest.clear();
         // Drawing needs every pass's list; headless only the answers.
-        if (Backend().HasGraphics())
+        if (graphics)
             for (Renderer* r : all)
                 if (r->visible && r->IsAlive())
                     for (std::size_t i = 0; i < passes.size(); ++i)

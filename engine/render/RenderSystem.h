@@ -2,6 +2,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +70,12 @@ public:
     void RemoveRenderer(Renderer* renderer);
     /// The next pass looks at this renderer again: its bounds, layer or activity may have changed.
     void Retest(Renderer* renderer);
+    /// Whether a pass left the renderer out since it was last answered.
+    bool Unanswered(const Renderer& renderer) const { return renderer.unanswered || renderer.testedWalk != walks; }
+    /// Answers a renderer that the last pass left out, against that pass's views.
+    void AnswerNow(Renderer& renderer);
+    /// Passes ask about this renderer from now on, with graphics or without.
+    void Hear(Renderer& renderer);
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
     void AddLight(Light* light);
@@ -108,6 +115,7 @@ private:
     /// Whether `renderer` is seen now, its visibility updated; with `collect` it joins the lists of
     /// the passes that see it.
     bool TestRenderer(Renderer& renderer, bool collect);
+
     /// With one camera: whether the answer of the renderer's last full test still holds for the
     /// current view (its bounds and layer unchanged).
     bool MarginHolds(const Renderer& renderer, const Bounds& bounds);
@@ -134,6 +142,11 @@ private:
     // ones whose bounds follow more than their object.
     std::vector<Renderer*> retest;
     std::vector<Renderer*> polled;
+    // What a pass asks about without graphics (everything is, with graphics): renderers a component
+    // of their object hears, or whose answer was read; in registry order.
+    std::vector<Renderer*> heard;
+    /// Passes that looked at every renderer asked about.
+    std::uint64_t walks = 0;
     /// The renderers before this place in the list have had their draw states warmed.
     std::size_t warmedRenderers = 0;
     std::vector<Camera*> cameras;
@@ -157,7 +170,7 @@ private:
         std::array<float, 6> turn{};
         std::array<float, 6> shift{};
     };
-    std::vector<PastView> pastViews;
+    std::deque<PastView> pastViews; // oldest first; the oldest goes as a new one comes
     std::vector<Renderer*> changed; // this pass's changes, in registry order
     std::vector<Ref<Renderer>> changedVisibility;
     std::vector<Ref<Component>> callbackTargets;

@@ -12,6 +12,32 @@ void Renderer::OnEnable()
 
 void Renderer::OnDisable() { Retest(); }
 
+bool Renderer::IsVisible() const
+{
+    auto& self = const_cast<Renderer&>(*this);
+    if (!asked) self.KeepAnswered();
+    if (registeredIn && registeredIn->Unanswered(self)) registeredIn->AnswerNow(self);
+    return visible;
+}
+
+// Brought up to date without callbacks: the newcomer hears only of changes from now on, as if
+// the renderer had been answered all along.
+void Renderer::OnVisibilityHeard()
+{
+    if (registeredIn) {
+        if (registeredIn->Unanswered(*this)) registeredIn->AnswerNow(*this);
+        registeredIn->Hear(*this);
+    }
+    Retest();
+}
+
+void Renderer::KeepAnswered()
+{
+    asked = true;
+    if (registeredIn) registeredIn->Hear(*this);
+    Retest(); // a pass that left it out may not hear of its moves
+}
+
 void Renderer::OnDestroy()
 {
     if (registeredIn) registeredIn->RemoveRenderer(this);

@@ -22,8 +22,13 @@ class Renderer : public Component, private Transform::Watcher {
 public:
     const char* TypeName() const override { return "Renderer"; }
 
-    /// Seen by an enabled camera in the last render pass (false before the first).
-    bool IsVisible() const { return visible; }
+    /// Seen by an enabled camera in the last render pass (false before the first). Without
+    /// graphics a pass asks only about renderers something hears or asked about; the first ask
+    /// about another one answers it against the last pass's views, and passes ask about it from
+    /// then on.
+    bool IsVisible() const;
+    /// Has every pass answer IsVisible for this renderer, as for one whose visibility play reads.
+    void KeepAnswered();
     virtual Bounds WorldBounds() const = 0;
     /// True when the bounds change only with the object's place (and what the renderer itself
     /// reports through Retest); others are looked at every frame.
@@ -52,6 +57,7 @@ private:
     {
         if (!queued) Retest();
     }
+    void OnVisibilityHeard() override;
 
     static constexpr std::size_t NotRegistered = ~std::size_t{0};
     std::size_t registrySlot = NotRegistered; // place in the render system's list
@@ -59,6 +65,10 @@ private:
     bool queued = false; // in the render system's list of renderers to look at again
     std::size_t retestSlot = 0;
     bool visible = false;
+    bool asked = false;           // IsVisible was read, or KeepAnswered called
+    bool unanswered = false;      // left out of the last pass (nothing heard of it without graphics)
+    bool heard = false;           // in the render system's list of renderers asked about without graphics
+    std::uint64_t testedWalk = 0; // the render system's walks over everything when it was last tested
     // The last visibility test, reused while the bounds, the layer and the views stay the same.
     static constexpr std::size_t RememberedPasses = 64;
     std::uint64_t testedViews = 0; // the render system's views stamp (never 0)

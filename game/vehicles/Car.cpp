@@ -113,6 +113,7 @@ void Car::OnSpawnedInRoot(LevelRoot* root)
     lastRbPosition = GetTransform()->Position();
     lastRbRotation = GetTransform()->Rotation();
     if (engine::MeshRenderer* renderer = ModelRenderer(model)) {
+        renderer->KeepAnswered(); // a near miss counts only while the car is on screen
         engine::MaterialPropertyBlock block = renderer->GetPropertyBlock();
         block.SetFloat("_JumpyOffset", static_cast<float>(carIndex));
         renderer->SetPropertyBlock(block);

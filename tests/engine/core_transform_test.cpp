@@ -64,6 +64,40 @@ TEST_F(TransformTest, WorldAndLocalThroughTheHierarchy)
     ExpectNear(child->Position(), {0, 0, 4}); // children follow their parent
 }
 
+// The world rotation, matrix and version are kept until a move: each kind of read between two moves
+// of an ancestor (or none) must still see the second move. The kept values are the products they
+// replace, bit for bit.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryMoveOfAnAncestorWhateverWasReadBetween)
+{
+    enum class Read { Nothing, Rotation, Matrix, Version };
+    for (Read read : {Read::Nothing, Read::Rotation, Read::Matrix, Read::Version}) {
+        Transform* root = GameObject::Create("root")->GetTransform();
+        Transform* middle = GameObject::Create("middle")->GetTransform();
+        Transform* leaf = GameObject::Create("leaf")->GetTransform();
+        middle->SetParent(root, false);
+        leaf->SetParent(middle, false);
+        middle->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+        leaf->SetLocalRotation(Quaternion::Euler(10, 0, 0));
+        EXPECT_TRUE(leaf->Rotation() == Quaternion::Euler(0, 30, 0) * Quaternion::Euler(10, 0, 0));
+
+        root->SetRotation(Quaternion::Euler(0, 0, 40));
+        switch (read) {
+        case Read::Nothing: break;
+        case Read::Rotation: leaf->Rotation(); break;
+        case Read::Matrix: leaf->LocalToWorldMatrix(); break;
+        case Read::Version: leaf->Version(); break;
+        }
+        root->SetRotation(Quaternion::Euler(0, 90, 0));
+        const Quaternion expected =
+            Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 30, 0) * Quaternion::Euler(10, 0, 0);
+        EXPECT_TRUE(leaf->Rotation() == expected) << static_cast<int>(read);
+        const Quaternion exact = (root->LocalRotation() * middle->LocalRotation()) * leaf->LocalRotation();
+        EXPECT_EQ(leaf->Rotation().x, exact.x);
+        EXPECT_EQ(leaf->Rotation().w, exact.w);
+        ExpectNear(leaf->Forward(), expected * Vector3::Forward());
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues)
 {
     Transform* parent = GameObject::Create("parent")->GetTransform();

@@ -70,6 +70,42 @@ TEST_F(VisibilityTest, BehindTheCameraIsInvisibleAndComingIntoViewCallsOnce)
     EXPECT_EQ(probe->calls, (Calls{"visible", "invisible"}));
 }
 
+// Without graphics a pass asks only about renderers whose object hears visibility (or whose answer
+// was read); the others answer when asked, and a listener that joins later hears only changes.
+TEST_F(VisibilityTest, UnheardRenderersAnswerWhenAskedAndALateListenerHearsOnlyChanges)
+{
+    GameObject* go = GameObject::Create("quiet");
+    go->GetTransform()->SetPosition({0, 0, 10});
+    auto* quiet = go->AddComponent<MeshRenderer>();
+    quiet->SetMesh(Mesh::Box());
+    EXPECT_FALSE(go->HearsVisibility()) << "a renderer alone hears nothing";
+    Frames(2);
+    go->GetTransform()->SetPosition({50, 0, 10});
+    Frames(2);
+    go->GetTransform()->SetPosition({0, 0, 12});
+    Frames(2);
+    EXPECT_TRUE(quiet->IsVisible()) << "answered against the last pass's view";
+
+    GameObject* other = GameObject::Create("asked");
+    other->GetTransform()->SetPosition({0, 0, 10});
+    auto* asked = other->AddComponent<MeshRenderer>();
+    asked->SetMesh(Mesh::Box());
+    asked->KeepAnswered();
+    Frames(2);
+    other->GetTransform()->SetPosition({0, 0, -10}); // moves behind, then the pass runs
+    Frames(1);
+    EXPECT_FALSE(asked->IsVisible());
+
+    auto* late = go->AddComponent<VisibilityProbe>();
+    EXPECT_TRUE(go->HearsVisibility());
+    Frames(2);
+    EXPECT_TRUE(late->calls.empty()) << "on screen all along: nothing changed";
+    go->GetTransform()->SetPosition({50, 0, 10});
+    Frames(2);
+    EXPECT_EQ(late->calls, Calls{"invisible"});
+    EXPECT_FALSE(quiet->IsVisible());
+}
+
 TEST_F(VisibilityTest, OutsideEachPlaneOfTheViewIsInvisible)
 {
     struct Case {

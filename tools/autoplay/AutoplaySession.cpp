@@ -25,10 +25,11 @@ bool GameReady()
 } // namespace
 
 AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile> file)
-    : options(std::move(opts)), replay(std::move(file)), events(std::make_shared<GameEventLog>()), observer(*events),
-      wallStart(std::chrono::steady_clock::now())
+    : options(std::move(opts)), replay(std::move(file)), keepsEverything(replay.has_value() || !options.record.empty()),
+      events(std::make_shared<GameEventLog>()), observer(*events), wallStart(std::chrono::steady_clock::now())
 {
     engine::Log::AddSink(events);
+    if (!keepsEverything) events->LeaveOutDigests();
     if (replay) {
         // The replay starts from the stored progress the recording started from.
         GamePrefs::SetLastFinishedLevel(replay->lastFinishedLevel);
@@ -125,7 +126,7 @@ void AutoplaySession::StartPlannedRun()
 void AutoplaySession::Do(const PlayerInput& input)
 {
     input.Perform();
-    recording.inputs.push_back(input);
+    if (keepsEverything) recording.inputs.push_back(input);
 }
 
 void AutoplaySession::AfterFrame(double frameSeconds)
@@ -180,12 +181,16 @@ bool AutoplaySession::Finished() const
 void AutoplaySession::Report(const RunResult& result)
 {
     results.push_back(result);
-    recording.results.push_back(RunReport::Line(result));
-    if (!options.printRuns) return;
-    if (!headerPrinted) std::printf("%s\n", RunReport::Header().c_str());
-    headerPrinted = true;
-    std::printf("%s\n", recording.results.back().c_str());
-    std::fflush(stdout);
+    std::string line = RunReport::Line(result);
+    // The run's lines are counted: what came before the next run is no longer needed.
+    if (!keepsEverything) events->ForgetSoFar();
+    if (options.printRuns) {
+        if (!headerPrinted) std::printf("%s\n", RunReport::Header().c_str());
+        headerPrinted = true;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    if (keepsEverything) recording.results.push_back(std::move(line));
 }
 
 int AutoplaySession::Finish()

@@ -60,6 +60,9 @@ private:
 
     AutoplayOptions options;
     std::optional<ReplayFile> replay;
+    /// Recording or replaying: the whole event log and the inputs are kept for the file or the
+    /// comparison; otherwise only the running run's lines are.
+    bool keepsEverything = false;
     std::shared_ptr<GameEventLog> events;
     RunObserver observer;
     std::optional<AutoplayBot> bot;

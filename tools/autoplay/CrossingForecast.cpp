@@ -104,13 +104,15 @@ void CrossingForecast::Observe(const LevelRoot& root, double time)
     for (Watch& watch : watches) {
         EnemyRoadBase* road = watch.road.Get();
         if (!road) continue;
-        for (const auto& obstacle : road->obstacles) {
-            auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
-            if (vehicle && Visible(*vehicle) && !dynamic_cast<EnemyRoadTrain*>(road))
-                longestVehicle = std::max(longestVehicle, vehicle->ActualLength());
-        }
         auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road);
-        if (!trainRoad) continue;
+        if (!trainRoad) {
+            // The longest crossing car seen sets the gap a car needs (a train has its own watch).
+            for (const auto& obstacle : road->obstacles) {
+                auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+                if (vehicle && Visible(*vehicle)) longestVehicle = std::max(longestVehicle, vehicle->ActualLength());
+            }
+            continue;
+        }
         if (SirenSounds(*trainRoad)) {
             // Sounding already when first seen: the train may be due at once.
             if (watch.sirenOnAt < 0.0) watch.sirenOnAt = watch.watched ? now : now - SirenLead;

@@ -59,7 +59,7 @@ void GameEventLog::Write(engine::LogLevel, const std::string& message)
 
 void GameEventLog::AfterFrame(int done, const GameController* game)
 {
-    if (!game || done % DigestInterval != 0) return;
+    if (!game || !digests || done % DigestInterval != 0) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s%016llx", DigestPrefix, static_cast<unsigned long long>(Digest(*game)));
     std::lock_guard lock(mutex);
@@ -104,7 +104,7 @@ std::vector<GameEventLog::Entry> GameEventLog::GameLinesSince(std::size_t from) 
 {
     std::lock_guard lock(mutex);
     std::vector<Entry> lines;
-    for (std::size_t i = from; i < entries.size(); ++i)
+    for (std::size_t i = from > forgotten ? from - forgotten : 0; i < entries.size(); ++i)
         if (IsGameLine(entries[i])) lines.push_back(entries[i]);
     return lines;
 }
@@ -112,5 +112,18 @@ std::vector<GameEventLog::Entry> GameEventLog::GameLinesSince(std::size_t from) 
 std::size_t GameEventLog::Size() const
 {
     std::lock_guard lock(mutex);
-    return entries.size();
+    return forgotten + entries.size();
+}
+
+void GameEventLog::LeaveOutDigests()
+{
+    std::lock_guard lock(mutex);
+    digests = false;
+}
+
+void GameEventLog::ForgetSoFar()
+{
+    std::lock_guard lock(mutex);
+    forgotten += entries.size();
+    entries.clear();
 }

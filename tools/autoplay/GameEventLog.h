@@ -26,10 +26,18 @@ public:
     void SetFrame(int frame);
     /// Adds the digest when the frame is due for one.
     void AfterFrame(int frame, const GameController* game);
+    /// The entries kept (all of them unless ForgetSoFar was called).
     std::vector<Entry> Entries() const;
-    /// Game lines from index `from` on (digests left out).
+    /// Game lines from index `from` on (digests left out); indexes count forgotten entries too.
     std::vector<Entry> GameLinesSince(std::size_t from) const;
+    /// Entries logged so far, forgotten ones included.
     std::size_t Size() const;
+
+    /// For a session that neither records nor replays: no digests from now on (nothing compares
+    /// them), and ForgetSoFar may drop what a finished run no longer needs, so a long session's log
+    /// stays as large as one run's.
+    void LeaveOutDigests();
+    void ForgetSoFar();
 
     void Write(engine::LogLevel level, const std::string& message) override;
 
@@ -41,5 +49,7 @@ public:
 private:
     mutable std::mutex mutex;
     std::vector<Entry> entries;
+    std::size_t forgotten = 0; // entries dropped from the front
+    bool digests = true;
     int frame = 0;
 };
