@@ -27,6 +27,7 @@
 #include "framework/persistence/ShowData.h"
 #include "game/content/ContentValidator.h"
 #include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
 #include "services/ads/AdsSettings.h"
 #include "startup/PreloadObjectsResource.h"
 #include "startup/Startup.h"
@@ -423,6 +424,13 @@ void Configure(const Options& options)
     std::signal(SIGTERM, OnSignal);
 }
 
+/// A chosen level, a plan and a replay are the tools' runs: they play as the player would but
+/// leave the player's stored progress as it was.
+bool IsToolRun(const Options& options, const Plan& plan)
+{
+    return options.level || plan.autoplay.Planned() || plan.replayFile;
+}
+
 /// Window events go to the input and to the pause and focus of the app.
 void ListenToTheWindow(Lifecycle& lifecycle)
 {
@@ -555,6 +563,7 @@ int main(int argc, char** argv)
     if (std::optional<int> answered = RunCommand(options, handles)) return *answered;
 
     Configure(options);
+    if (IsToolRun(options, plan)) GamePrefs::KeepProgressForThisRun();
     Startup::InstallDesktopHost(options.debugTools);
     if (options.headless) Startup::PrepareHeadless();
     engine::Engine engine;

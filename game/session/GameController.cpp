@@ -191,6 +191,7 @@ void GameController::Play(int levelIndex)
     root->StartPlaying();
 
     score = 0;
+    wonReward = LevelReward{};
     powerupActive = false;
     usedSecondChance = false;
     gameState = State::Playing;
@@ -440,7 +441,9 @@ void GameController::WinGame()
     LogGame("WON", this);
     gameState = State::Ended;
     int levelIndex = activeRoot ? activeRoot->levelIndex : 0;
-    GamePrefs::SetLastFinishedLevel(std::max(levelIndex, GamePrefs::LastFinishedLevel()));
+    const int lastFinished = GamePrefs::LastFinishedLevel();
+    wonReward = LevelReward::ForWin(levelIndex, score, lastFinished);
+    GamePrefs::SetLastFinishedLevel(std::max(levelIndex, lastFinished));
     FinalizeGame(EndGameResult::Win);
     Analytics::OnLevelPassed(levelIndex);
     Mediation::InterstitialLevelWonCount += 1;

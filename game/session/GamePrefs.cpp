@@ -7,6 +7,18 @@
 
 using engine::Prefs;
 
+namespace {
+bool& ToolRun()
+{
+    static bool kept = false;
+    return kept;
+}
+} // namespace
+
+void GamePrefs::KeepProgressForThisRun() { ToolRun() = true; }
+bool GamePrefs::ProgressKeptForThisRun() { return ToolRun(); }
+void GamePrefs::ForgetRunProgress() { ToolRun() = false; }
+
 int GamePrefs::LastPlayedLevel() { return Prefs::GetInt(LEVEL_LAST_PLAYED, 0); }
 void GamePrefs::SetLastPlayedLevel(int value) { Prefs::SetInt(LEVEL_LAST_PLAYED, std::max(0, value)); }
 
@@ -32,6 +44,17 @@ void GamePrefs::SetPowerupCounted(int value) { Prefs::SetInt(POWERUP_COUNTED, va
 
 int GamePrefs::PowerupActivated() { return Prefs::GetInt(POWERUP_GUIDED, 0); }
 void GamePrefs::SetPowerupActivated(int value) { Prefs::SetInt(POWERUP_GUIDED, value); }
+
+int GamePrefs::BestScore(int levelIndex)
+{
+    // The store is the player's to edit: a negative best is no best.
+    return std::max(0, Prefs::GetInt(BEST_SCORE + std::to_string(levelIndex), 0));
+}
+
+void GamePrefs::SetBestScore(int levelIndex, int score)
+{
+    Prefs::SetInt(BEST_SCORE + std::to_string(levelIndex), std::max(0, score));
+}
 
 bool GamePrefs::PrefsGetBool(const std::string& key, bool defaultValue)
 {
