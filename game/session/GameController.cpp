@@ -431,6 +431,7 @@ void GameController::LoseGame(LoseType)
     GamePrefs::SetPowerupCounted(0);
     gameState = State::Ended;
     int levelIndex = activeRoot ? activeRoot->levelIndex : 0;
+    LevelReward::RecordScore(levelIndex, score);
     FinalizeGame(EndGameResult::Lose);
     Analytics::OnLevelFailed(levelIndex);
 }

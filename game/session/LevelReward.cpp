@@ -13,13 +13,21 @@ LevelReward LevelReward::ForWin(int levelIndex, int score, int lastFinishedBefor
     reward.levelIndex = levelIndex;
     reward.shown = std::max(0, GlobalConfig::Values()->levelWonCoins);
     reward.score = score;
-    // The one check for the tools' runs: they play as the player would and store nothing of it.
-    if (GamePrefs::ProgressKeptForThisRun()) return reward;
+    if (!StoresProgress()) return reward;
     reward.owed = levelIndex > lastFinishedBefore ? reward.shown : 0;
-    reward.previousBest = GamePrefs::BestScore(levelIndex);
+    reward.previousBest = RecordScore(levelIndex, score);
     reward.newBest = score > reward.previousBest;
-    if (reward.newBest) GamePrefs::SetBestScore(levelIndex, score);
     return reward;
+}
+
+bool LevelReward::StoresProgress() { return !GamePrefs::ProgressKeptForThisRun(); }
+
+int LevelReward::RecordScore(int levelIndex, int score)
+{
+    if (!StoresProgress()) return 0;
+    const int best = GamePrefs::BestScore(levelIndex);
+    if (score > best) GamePrefs::SetBestScore(levelIndex, score);
+    return best;
 }
 
 int LevelReward::Pay()

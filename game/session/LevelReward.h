@@ -1,7 +1,8 @@
 #pragma once
 
-/// What a won run earns: the won screen's coins, paid once per level won, and a best score. A run
-/// of the tools leaves the player's progress alone, so it earns and stores nothing.
+/// What a run earns: on a win, the won screen's coins, paid once per level won; on any ended run, a
+/// best score for the level, so a level played again has a score to beat. A run of the tools leaves
+/// the player's progress alone, so it earns and stores nothing.
 struct LevelReward {
     int levelIndex = -1;
     /// Coins the won screen shows (the configured reward).
@@ -16,6 +17,11 @@ struct LevelReward {
     /// The reward of a win of `levelIndex` with `score`, where `lastFinishedBefore` is the highest
     /// level won before it; a beaten best is stored at once.
     static LevelReward ForWin(int levelIndex, int score, int lastFinishedBefore);
+    /// Stores `score` as the level's best when it beats it (a lost run too); the best before.
+    static int RecordScore(int levelIndex, int score);
+    /// Whether this run may write the player's progress: not the tools' runs. The one place they
+    /// are told apart.
+    static bool StoresProgress();
     /// Adds what is owed to the stored balance, once: the next call pays nothing. The coins paid.
     int Pay();
 };

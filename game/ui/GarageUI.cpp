@@ -125,7 +125,7 @@ void GarageUI::Refresh()
     if (modelName) modelName->Set(surprise ? std::string("SURPRISE ME") : Garage::ModelName(model));
     if (status) {
         if (surprise)
-            status->Set(std::string("A NEW LEAD CAR EVERY LEVEL"));
+            status->Set(std::string("A NEW LEAD CAR EACH LEVEL"));
         else if (owned)
             status->Set(std::string("OWNED"));
         else
@@ -157,6 +157,10 @@ void GarageUI::Update()
 {
     const float dt = engine::Time::UnscaledDeltaTime();
     for (Turntable& table : tables) table.Turn(turnSpeed * dt);
+    // The card in the middle is read back every frame, the ones at the sides every few.
+    ++frame;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        if (i == 0 || frame % 4 == static_cast<int>(i)) tables[i].TakePicture();
     if (ModelOf(card) >= 0 || Garage::ModelCount() == 0) return;
     surpriseClock += dt;
     if (surpriseClock < SurpriseSeconds) return;

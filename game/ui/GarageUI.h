@@ -74,4 +74,5 @@ private:
     /// "Surprise me" shows the models in turn.
     float surpriseClock = 0.0f;
     int surpriseModel = 0;
+    int frame = 0;
 };

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/TemplateRef.h"
@@ -10,8 +13,8 @@ class Scene;
 } // namespace engine
 class Car;
 
-/// A car model turning on a disc, filmed by a camera of its own into a render texture that the UI
-/// shows as a sprite. The stage stands far from the level on a layer only its camera draws.
+/// A car model turning on a disc, filmed by a camera of its own into a render texture whose picture
+/// the UI shows as a sprite. The stage stands far from the level on a layer only its camera draws.
 class Turntable {
 public:
     /// Layer of the stages; the game's main camera leaves it out.
@@ -23,6 +26,8 @@ public:
     void Show(const engine::TemplateRef<Car>& car, float angle = 0.0f);
     /// Films (or stops filming) the stage.
     void SetFilming(bool on);
+    /// Copies what the camera drew last into the picture the UI shows.
+    void TakePicture();
     /// Turns the model by `degrees`.
     void Turn(float degrees);
     /// Frees the stage and its camera.
@@ -36,6 +41,8 @@ private:
     engine::Ref<engine::GameObject> spinner;
     engine::Ref<engine::GameObject> model;
     engine::Ref<engine::Camera> camera;
+    engine::TexturePtr texture;
     engine::SpritePtr sprite;
+    std::vector<std::uint8_t> rgb;
     float angle = 0.0f;
 };
