@@ -34,6 +34,27 @@ namespace {
 // The badge waits for the screen's entrance to settle.
 constexpr float NewBestDelay = 0.45f;
 
+// The counter's own pace takes many seconds over a reward this size: the screen counts it up in
+// a moment, in real time, to the new balance.
+constexpr float CountUpDelay = 0.3f;
+constexpr float CountUpSeconds = 1.4f;
+
+void CountUp(CoinCorner* corner, int paid)
+{
+    const float to = static_cast<float>(corner->TargetCoin());
+    corner->SetDisplayCoin(to - static_cast<float>(paid));
+    engine::Ref<CoinCorner> ref(corner);
+    engine::Tweens::Value([ref] { return ref ? ref->DisplayCoin() : 0.0f; },
+                          [ref](float value) {
+                              if (ref) ref->SetDisplayCoin(value);
+                          },
+                          to, CountUpSeconds)
+        .SetDelay(CountUpDelay)
+        .SetEase(engine::Ease::OutCubic)
+        .SetTarget(corner)
+        .SetUnscaled();
+}
+
 int ActiveLevelIndex()
 {
     GameController* game = GameController::Current();
@@ -57,8 +78,7 @@ void GameWonUI::OnShowing()
     const int paid = reward.Pay();
     if (coinCorner) {
         coinCorner->ResetCoin();
-        // The counter counts up to the new balance.
-        if (paid > 0) coinCorner->SetDisplayCoin(static_cast<float>(coinCorner->TargetCoin() - paid));
+        if (paid > 0) CountUp(coinCorner.Get(), paid);
     }
     if (levelTitle) levelTitle->Set(levelIndex + 1);
     if (coinAdd) coinAdd->Set(reward.shown);

@@ -1,6 +1,8 @@
 #include "game/ui/GarageUI.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -122,7 +124,9 @@ void GarageUI::Refresh()
     const bool surprise = model < 0;
     const bool owned = surprise || Garage::IsOwned(model);
     const int price = surprise ? 0 : Garage::Price(model);
-    if (modelName) modelName->Set(surprise ? std::string("SURPRISE ME") : Garage::ModelName(model));
+    std::string name = surprise ? std::string("SURPRISE ME") : Garage::ModelName(model);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (modelName) modelName->Set(name);
     if (status) {
         if (surprise)
             status->Set(std::string("A NEW LEAD CAR EACH LEVEL"));
@@ -135,7 +139,11 @@ void GarageUI::Refresh()
     if (lockMark) lockMark->SetActive(!owned);
     if (surpriseMark) surpriseMark->SetActive(surprise);
     const bool inUse = model == chosen;
-    std::string label = inUse ? "IN USE" : owned ? "USE" : balance >= price ? "BUY" : "LOCKED";
+    // Short of coins, the button says how many are missing.
+    const std::string label = inUse                ? "IN USE"
+                              : owned              ? "USE"
+                              : balance >= price   ? "BUY"
+                                                   : "NEED " + std::to_string(price - balance);
     if (actionLabel) actionLabel->Set(label);
     if (actionFace) actionFace->SetColor(inUse || (!owned && balance < price) ? Idle : owned ? Use : Buy);
     // The side cards sit back; the middle one is the one the button acts on.
