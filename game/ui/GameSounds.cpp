@@ -83,8 +83,8 @@ struct MixEntry {
     float volume;
 };
 constexpr MixEntry Mix[] = {
-    {"nearmiss", 1.0f}, {"chain", 0.95f}, {"crash", 0.8f}, {"win", 0.8f},   {"newbest", 0.8f}, {"lose", 0.6f}, {"buy", 0.4f},
-    {"pass", 0.6f},     {"send", 0.5f},   {"coin", 0.3f},  {"tick", 0.35f}, {"click", 0.3f},
+    {"nearmiss", 1.0f}, {"chain", 0.95f}, {"crash", 0.8f}, {"win", 0.8f},  {"newbest", 0.8f}, {"lose", 0.6f},
+    {"buy", 0.4f},      {"pass", 0.6f},   {"send", 0.5f},  {"coin", 0.3f}, {"tick", 0.35f},   {"click", 0.3f},
 };
 
 std::shared_ptr<const engine::AudioClip> Find(engine::AudioSystem& audio, const std::string& name)

@@ -74,7 +74,8 @@ void GameWonUI::OnShowing()
     // The screen pays what it shows, once: shown again for the same win it pays nothing more.
     LevelReward none;
     none.shown = std::max(0, GlobalConfig::Values()->levelWonCoins);
-    LevelReward& reward = game ? game->wonReward : none;
+    // Shown without a win of this level on record (a test, a tool), it shows the reward and pays nothing.
+    LevelReward& reward = game && game->wonReward.levelIndex == levelIndex ? game->wonReward : none;
     const int paid = reward.Pay();
     if (coinCorner) {
         coinCorner->ResetCoin();

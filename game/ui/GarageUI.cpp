@@ -73,7 +73,7 @@ bool GarageUI::Open()
     if (!garage->built) {
         for (int i = 0; i < static_cast<int>(garage->tables.size()); ++i)
             garage->tables[static_cast<std::size_t>(i)].Build(garage->GetGameObject()->GetScene(), i, PictureWidth,
-                                                               PictureHeight);
+                                                              PictureHeight);
         garage->built = true;
     }
     garage->chosenWhenOpened = Garage::Chosen();
@@ -125,7 +125,8 @@ void GarageUI::Refresh()
     const bool owned = surprise || Garage::IsOwned(model);
     const int price = surprise ? 0 : Garage::Price(model);
     std::string name = surprise ? std::string("SURPRISE ME") : Garage::ModelName(model);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (modelName) modelName->Set(name);
     if (status) {
         if (surprise)
@@ -140,10 +141,10 @@ void GarageUI::Refresh()
     if (surpriseMark) surpriseMark->SetActive(surprise);
     const bool inUse = model == chosen;
     // Short of coins, the button says how many are missing.
-    const std::string label = inUse                ? "IN USE"
-                              : owned              ? "USE"
-                              : balance >= price   ? "BUY"
-                                                   : "NEED " + std::to_string(price - balance);
+    const std::string label = inUse              ? "IN USE"
+                              : owned            ? "USE"
+                              : balance >= price ? "BUY"
+                                                 : "NEED " + std::to_string(price - balance);
     if (actionLabel) actionLabel->Set(label);
     if (actionFace) actionFace->SetColor(inUse || (!owned && balance < price) ? Idle : owned ? Use : Buy);
     // The side cards sit back; the middle one is the one the button acts on.
@@ -153,7 +154,8 @@ void GarageUI::Refresh()
     if (engine::Transform* row = dots.Get())
         for (int i = 0; i < row->ChildCount(); ++i)
             if (auto* dot = row->GetChild(i)->GetGameObject()->GetComponent<engine::Image>())
-                dot->SetColor(i == card ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f) : engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
+                dot->SetColor(i == card ? engine::Color(1.0f, 1.0f, 1.0f, 1.0f)
+                                        : engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
 }
 
 void GarageUI::Film(bool on)

@@ -31,7 +31,8 @@ void SetLayer(engine::GameObject* object, int layer)
 void Turntable::Build(engine::Scene* scene, int slot, int width, int height)
 {
     engine::GameObject* root = engine::GameObject::Create("TurntableStage", scene);
-    root->GetTransform()->SetPosition(FirstStage + engine::Vector3(StageSpacing * static_cast<float>(slot), 0.0f, 0.0f));
+    root->GetTransform()->SetPosition(FirstStage +
+                                      engine::Vector3(StageSpacing * static_cast<float>(slot), 0.0f, 0.0f));
     stage = root;
 
     engine::GameObject* disc = engine::GameObject::Create("Disc", scene);
@@ -39,7 +40,8 @@ void Turntable::Build(engine::Scene* scene, int slot, int width, int height)
     disc->GetTransform()->SetLocalPosition(engine::Vector3(0.0f, -0.05f, 0.0f));
     auto* discRenderer = disc->AddComponent<engine::MeshRenderer>();
     discRenderer->SetMesh(engine::Mesh::Cylinder(0.95f, 0.1f, 48));
-    discRenderer->SetSharedMaterial(engine::Material::Create(engine::ShaderKind::Lit, engine::Color(0.36f, 0.41f, 0.52f, 1.0f)));
+    discRenderer->SetSharedMaterial(
+        engine::Material::Create(engine::ShaderKind::Lit, engine::Color(0.36f, 0.41f, 0.52f, 1.0f)));
 
     engine::GameObject* turn = engine::GameObject::Create("Spinner", scene);
     turn->GetTransform()->SetParent(root->GetTransform(), false);
