@@ -1,6 +1,7 @@
 #include "game/session/Garage.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,12 @@
 using engine::Prefs;
 
 namespace {
+
+std::optional<int>& RunLead()
+{
+    static std::optional<int> lead;
+    return lead;
+}
 
 bool Exists(int model) { return model >= 0 && model < Garage::ModelCount(); }
 
@@ -56,8 +63,13 @@ std::string Garage::ModelName(int model)
 
 bool Garage::IsOwned(int model) { return Exists(model) && (OwnedBits() >> model & 1u) != 0; }
 
+void Garage::LeadForThisRun(int model) { RunLead() = Exists(model) ? model : SurpriseMe; }
+
+void Garage::ForgetLeadForThisRun() { RunLead().reset(); }
+
 int Garage::Chosen()
 {
+    if (RunLead()) return *RunLead();
     const int chosen = Prefs::GetInt(GARAGE_CHOSEN, SurpriseMe);
     return IsOwned(chosen) ? chosen : SurpriseMe;
 }

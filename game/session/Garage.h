@@ -40,6 +40,11 @@ public:
     /// Chooses an owned model or SurpriseMe; false (nothing changed) for anything else.
     static bool Use(int model);
 
+    /// A replay's lead car: chosen for this run as recorded, owned or not, and nothing stored.
+    static void LeadForThisRun(int model);
+    /// Back to the stored choice (tests).
+    static void ForgetLeadForThisRun();
+
     /// The front car's template as chosen; none for "surprise me".
     static engine::TemplateRef<Car> ChosenLeadCar();
 };

@@ -29,6 +29,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     file.lastFinishedLevel = 12;
     file.coins = 40;
     file.powerupCounted = 3;
+    file.leadModel = 4;
     file.frames = 900;
     file.frameTimes = {0.016, 0.017, 0.05};
     file.inputs = {
@@ -53,6 +54,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     EXPECT_EQ(back->lastFinishedLevel, 12);
     EXPECT_EQ(back->coins, 40);
     EXPECT_EQ(back->powerupCounted, 3);
+    EXPECT_EQ(back->leadModel, 4) << "the garage's lead car, or the convoy would not repeat";
     EXPECT_EQ(back->frames, 900);
     EXPECT_EQ(back->frameTimes, file.frameTimes);
     ASSERT_EQ(back->inputs.size(), file.inputs.size());
@@ -83,6 +85,8 @@ TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
         {R"("inputs": [{"frame": 1, "input": "finger-down", "finger": 99}]})", "finger index out of range"},
         {R"("controlType": "Swipe", "inputs": []})", "bad control type"},
         {R"("frameTimes": [0.016, -1], "inputs": []})", "frame time out of range"},
+        {R"("progress": {"leadModel": 77}, "inputs": []})", "bad lead model"},
+        {R"("progress": {"leadModel": -2}, "inputs": []})", "bad lead model"},
         {R"("inputs": [)", "parse error"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "game/session/Garage.h"
+
 namespace {
 
 using nlohmann::json;
@@ -52,7 +54,8 @@ bool ReplayFile::Save(const std::string& path, std::string& error) const
     j["progress"] = {{"lastFinishedLevel", lastFinishedLevel},
                      {"lastPlayedLevel", lastPlayedLevel},
                      {"coins", coins},
-                     {"powerupCounted", powerupCounted}};
+                     {"powerupCounted", powerupCounted},
+                     {"leadModel", leadModel}};
     j["frames"] = frames;
     if (!frameTimes.empty()) j["frameTimes"] = frameTimes;
     j["inputs"] = json::array();
@@ -104,6 +107,8 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path, std::string&
         file.lastPlayedLevel = Read<int>(progress, "lastPlayedLevel", 0);
         file.coins = Read<int>(progress, "coins", 0);
         file.powerupCounted = Read<int>(progress, "powerupCounted", 0);
+        file.leadModel = Read<int>(progress, "leadModel", -1);
+        if (file.leadModel < -1 || file.leadModel >= Garage::MaxModels) throw std::runtime_error("bad lead model");
         file.frames = Read<int>(j, "frames", 0);
         if (file.frames < 0) throw std::runtime_error("negative frame count");
         if (j.contains("frameTimes")) {
