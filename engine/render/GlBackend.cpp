@@ -534,12 +534,6 @@ void GlBackend::Bind(RenderTexture* target, int& width, int& height)
 
 GLuint GlBackend::TextureOf(const TexturePtr& texture)
 {
-    if (texture && texture->renderTarget) {
-        // Only a target a camera has drawn into: making one here would bind its frame buffer
-        // in the middle of another pass.
-        const auto* target = static_cast<const GlTarget*>(texture->renderTarget->GpuData().get());
-        return target && target->context.lock() == alive ? target->color : white;
-    }
     if (!HasPixels(texture)) return white;
     GlTexture& entry = textures[texture.get()];
     if (!entry.id) glGenTextures(1, &entry.id);

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderTexture.h"
-
 namespace engine {
 
 /// An RGBA8 image in memory (rows bottom first, like the GPU's), uploaded by the render back end when
@@ -17,10 +15,6 @@ struct Texture {
     std::vector<std::uint8_t> pixels; // width * height * 4
     bool filterLinear = true;
     std::uint64_t version = 1; // bump after changing `pixels`
-    /// When set, the image is what a camera last drew into this render texture (the back end
-    /// samples it where it is, no copy); `pixels` stay empty and `width`, `height` are its size.
-    /// Until a camera has drawn into it, it reads as plain white.
-    RenderTexturePtr renderTarget;
 
     Texture() = default;
     Texture(std::string name, int width, int height)
