@@ -317,3 +317,34 @@ TEST_F(RewardsTest, TheGarageOpensOnTheCardInUseAndBuysWhatItShows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RewardsTest, ANewLeadCarChosenBeforeTheFirstTapLeadsTheConvoyAtOnce)
+{
+    game->Play(2);
+    ASSERT_TRUE(game->activeRoot);
+    ui->OnGameStart();
+    hud->OnGameStart();
+    ASSERT_TRUE(hud->BeforeFirstTap());
+    GamePrefs::SetCoin(Garage::Price(3));
+    ASSERT_TRUE(GarageUI::Open());
+    garage->ShowCard(4);
+    garage->OnActionPressed();
+    ASSERT_EQ(Garage::Chosen(), 3);
+    const LevelRoot* before = game->activeRoot.Get();
+    garage->OnClosePressed();
+    ASSERT_TRUE(game->activeRoot);
+    EXPECT_NE(game->activeRoot.Get(), before) << "the level starts again in place";
+    EXPECT_EQ(game->activeRoot->levelIndex, 2);
+    ASSERT_FALSE(game->activeRoot->cars.empty());
+    EXPECT_EQ(game->activeRoot->cars[0]->GetGameObject()->Name(), Garage::ModelName(3));
+
+    // Opened and closed without a change, the run goes on as it was.
+    const LevelRoot* kept = game->activeRoot.Get();
+    ASSERT_TRUE(GarageUI::Open());
+    garage->OnClosePressed();
+    EXPECT_EQ(game->activeRoot.Get(), kept);
+}
+
+} // namespace
