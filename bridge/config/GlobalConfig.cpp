@@ -41,7 +41,9 @@ REFLECT_TYPE(GlobalConfig)
         .Field("focusCameraIndex", &GlobalConfig::focusCameraIndex)
         .Field("averageCarLength", &GlobalConfig::averageCarLength)
         .Field("enemyCarDistanceRandomness", &GlobalConfig::enemyCarDistanceRandomness)
-        .Field("mapTheme", &GlobalConfig::mapTheme);
+        .Field("mapTheme", &GlobalConfig::mapTheme)
+        .Field("levelWonCoins", &GlobalConfig::levelWonCoins)
+        .Field("garagePrices", &GlobalConfig::garagePrices);
 }
 
 std::shared_ptr<GlobalConfig> GlobalConfig::Instance() { return engine::Resources::Load<GlobalConfig>("GlobalConfig"); }

@@ -38,6 +38,11 @@ public:
     float averageCarLength = 1.25f;
     Corvid::RangeFloat enemyCarDistanceRandomness{0.25f, 0.75f};
     MapTheme mapTheme = MapTheme::City;
+    /// Coins the won screen pays, once per level won.
+    int levelWonCoins = 500;
+    /// The garage's price of each lead-car model, in the order of the car list; the first is owned
+    /// from the start. A model without a price here is not offered.
+    std::vector<int> garagePrices{0, 1500, 3000, 5000, 8000, 12000};
 
     /// `shareMessage` with the store link as {0}.
     std::string ShareMessage() const;

@@ -230,6 +230,7 @@ void GameController::Play(int levelIndex)
     root->StartPlaying();
 
     score = 0;
+    wonReward = LevelReward{};
     powerupActive = false;
     usedSecondChance = false;
     gameState = State::Playing;
@@ -475,6 +476,7 @@ void GameController::LoseGame(LoseType)
     GamePrefs::SetPowerupCounted(0);
     gameState = State::Ended;
     int levelIndex = activeRoot ? activeRoot->levelIndex : 0;
+    LevelReward::RecordScore(levelIndex, score);
     FinalizeGame(EndGameResult::Lose);
     Analytics::OnLevelFailed(levelIndex);
 }
@@ -485,7 +487,9 @@ void GameController::WinGame()
     LogGame("WON", this);
     gameState = State::Ended;
     int levelIndex = activeRoot ? activeRoot->levelIndex : 0;
-    GamePrefs::SetLastFinishedLevel(std::max(levelIndex, GamePrefs::LastFinishedLevel()));
+    const int lastFinished = GamePrefs::LastFinishedLevel();
+    wonReward = LevelReward::ForWin(levelIndex, score, lastFinished);
+    GamePrefs::SetLastFinishedLevel(std::max(levelIndex, lastFinished));
     FinalizeGame(EndGameResult::Win);
     Analytics::OnLevelPassed(levelIndex);
     Mediation::InterstitialLevelWonCount += 1;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/session/LevelReward.h"
 #include "game/session/PlayType.h"
 #include "game/ui/ScoreVisual.h"
 #include "game/ui/ScoreVisualOnUI.h"
@@ -45,6 +46,8 @@ public:
     bool usedSecondChance = false;
     /// The stored meter saved when a crash offers a second chance; −1 when nothing is saved.
     int cachedPowerupCount = -1;
+    /// What the last won run earned; the won screen pays and shows it.
+    LevelReward wonReward;
 
     /// A car still waits at or before the current stop and the camera is not refocusing.
     bool canActivatePowerup() const;

@@ -96,6 +96,17 @@ void GamePrefs::SetPowerupCounted(int value) { StoreInt(POWERUP_COUNTED, std::cl
 int GamePrefs::PowerupActivated() { return StoredInRange(POWERUP_GUIDED, 0, 0, MaxCount); }
 void GamePrefs::SetPowerupActivated(int value) { StoreInt(POWERUP_GUIDED, std::clamp(value, 0, MaxCount)); }
 
+int GamePrefs::BestScore(int levelIndex)
+{
+    // The store is the player's to edit: a negative best is no best.
+    return std::max(0, StoredInt(BEST_SCORE + std::to_string(levelIndex), 0));
+}
+
+void GamePrefs::SetBestScore(int levelIndex, int score)
+{
+    StoreInt(BEST_SCORE + std::to_string(levelIndex), std::max(0, score));
+}
+
 bool GamePrefs::PrefsGetBool(const std::string& key, bool defaultValue)
 {
     return Tandem::Settings::PrefsGetBool(key, defaultValue);

@@ -13,6 +13,8 @@ public:
     static constexpr const char* COIN = "COIN";
     static constexpr const char* POWERUP_COUNTED = "POWERUP_COUNTED";
     static constexpr const char* POWERUP_GUIDED = "POWERUP_GUIDED";
+    /// The best score of a won run of a level: this prefix and the 0-based level index.
+    static constexpr const char* BEST_SCORE = "BEST_SCORE_";
 
     /// From now on the progress is read from the store once and then kept in memory only: runs of
     /// the tools (a chosen level, a plan, a replay) play as the player would and store nothing.
@@ -39,6 +41,10 @@ public:
     /// How many guided runs the player has started.
     static int PowerupActivated();
     static void SetPowerupActivated(int value);
+
+    /// The best score of a won run of the level at `levelIndex`; 0 before the first win.
+    static int BestScore(int levelIndex);
+    static void SetBestScore(int levelIndex, int score);
 
     /// A flag stored as the text "1" or "0".
     static bool PrefsGetBool(const std::string& key, bool defaultValue);

@@ -1,6 +1,7 @@
 #include "game/session/LevelPopulator.h"
 
 #include "engine/resources/Instantiate.h"
+#include "game/session/Garage.h"
 #include "game/session/Level.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarResources.h"
@@ -87,11 +88,14 @@ std::vector<engine::Ref<Car>> LevelPopulator::CreateCars(const Level* level, eng
     std::shared_ptr<CarResources> resources = CarResources::Instance();
     if (!level || !resources) return cars;
     std::vector<engine::TemplateRef<Car>> used;
+    // The garage's model leads the convoy. The picks are drawn as always, so the cars behind it
+    // and everything drawn after them stay as they would have been.
+    const engine::TemplateRef<Car> lead = Garage::ChosenLeadCar();
     for (int i = 0; i < level->carCount; ++i) {
         engine::TemplateRef<Car> source = resources->GetRandomCar();
         if (allUnique)
             if (engine::TemplateRef<Car> alternative = resources->GetRandomCarExcept(used)) source = alternative;
-        Car* car = engine::Instantiate(source, parent);
+        Car* car = engine::Instantiate(cars.empty() && lead ? lead : source, parent);
         if (!car) continue;
         // The index is the car's place in the convoy, so a template that failed leaves no gap.
         car->SetCarIndex(static_cast<int>(cars.size()));

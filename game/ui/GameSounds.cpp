@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* SendClip = "send";
+constexpr const char* NewBestClip = "newbest";
+constexpr const char* BuyClip = "buy";
 
 // A car pulling away: a low growl that revs up, with a little tyre hiss on top.
 std::shared_ptr<const engine::AudioClip> MakeSend()
@@ -29,6 +31,50 @@ std::shared_ptr<const engine::AudioClip> MakeSend()
     return std::make_shared<engine::AudioClip>(SendClip, Synth::ToPcm(s));
 }
 
+// A new best score: a quick climb of bright notes with a shimmer on the last, above the win's jingle.
+std::shared_ptr<const engine::AudioClip> MakeNewBest()
+{
+    using engine::Synth;
+    Synth::Signal s;
+    const float notes[] = {784.0f, 988.0f, 1175.0f, 1568.0f, 1976.0f}; // G5 B5 D6 G6 B6
+    for (int i = 0; i < 5; ++i) {
+        Synth::Signal note = Synth::Tone(notes[i], i == 4 ? 0.6 : 0.1, Synth::Wave::Square);
+        Synth::LowPass(note, 4000.0f);
+        Synth::Decay(note, i == 4 ? 0.25 : 0.06);
+        Synth::Envelope(note, 0.004, 0.03);
+        Synth::MixInto(s, note, 0.07 * i);
+    }
+    Synth::Signal shimmer = Synth::Siren(2300.0f, 2700.0f, 0.05, 0.5, Synth::Wave::Sine);
+    Synth::Decay(shimmer, 0.2);
+    Synth::Envelope(shimmer, 0.01, 0.1);
+    Synth::MixInto(s, shimmer, 0.28, 0.25f);
+    Synth::Normalize(s, 0.7f);
+    return std::make_shared<engine::AudioClip>(NewBestClip, Synth::ToPcm(s));
+}
+
+// A purchase: two short bell strikes, a fifth apart.
+std::shared_ptr<const engine::AudioClip> MakeBuy()
+{
+    using engine::Synth;
+    Synth::Signal s;
+    const float notes[] = {1319.0f, 1976.0f}; // E6 B6
+    for (int i = 0; i < 2; ++i) {
+        Synth::Signal note = Synth::Tone(notes[i], 0.35, Synth::Wave::Sine);
+        Synth::MixInto(note, Synth::Tone(notes[i] * 2.76f, 0.35, Synth::Wave::Sine), 0.0, 0.3f);
+        Synth::Decay(note, 0.09);
+        Synth::Envelope(note, 0.002, 0.05);
+        Synth::MixInto(s, note, 0.08 * i);
+    }
+    Synth::Normalize(s, 0.7f);
+    return std::make_shared<engine::AudioClip>(BuyClip, Synth::ToPcm(s));
+}
+
+struct MadeClip {
+    const char* name;
+    std::shared_ptr<const engine::AudioClip> (*make)();
+};
+constexpr MadeClip GameClips[] = {{SendClip, MakeSend}, {NewBestClip, MakeNewBest}, {BuyClip, MakeBuy}};
+
 // Heard peaks (clip peak × volume, in dBFS) are listed in docs/decisions/feel.md; the rule: a near
 // miss and a chain are the loudest things in play, a crash and the end jingles next, the sends and
 // lone passes under them, coins, ticks and buttons quietest.
@@ -37,16 +83,17 @@ struct MixEntry {
     float volume;
 };
 constexpr MixEntry Mix[] = {
-    {"nearmiss", 1.0f}, {"chain", 0.95f}, {"crash", 0.8f}, {"win", 0.8f},   {"lose", 0.6f},
-    {"pass", 0.6f},     {"send", 0.5f},   {"coin", 0.3f},  {"tick", 0.35f}, {"click", 0.3f},
+    {"nearmiss", 1.0f}, {"chain", 0.95f}, {"crash", 0.8f}, {"win", 0.8f},  {"newbest", 0.8f}, {"lose", 0.6f},
+    {"buy", 0.4f},      {"pass", 0.6f},   {"send", 0.5f},  {"coin", 0.3f}, {"tick", 0.35f},   {"click", 0.3f},
 };
 
 std::shared_ptr<const engine::AudioClip> Find(engine::AudioSystem& audio, const std::string& name)
 {
     // The game's own clips join the engine's the first time they are asked for.
-    if (name == SendClip) {
+    for (const MadeClip& made : GameClips) {
+        if (name != made.name) continue;
         const std::vector<std::string> names = audio.ClipNames();
-        if (std::find(names.begin(), names.end(), name) == names.end()) audio.AddClip(MakeSend());
+        if (std::find(names.begin(), names.end(), name) == names.end()) audio.AddClip(made.make());
     }
     return audio.Clip(name);
 }

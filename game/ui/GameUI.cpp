@@ -8,8 +8,10 @@
 #include "engine/ui/UiAnimator.h"
 #include "framework/persistence/Settings.h"
 #include "game/session/GameController.h"
+#include "game/session/GamePrefs.h"
 #include "game/ui/EffectRandom.h"
 #include "game/ui/GameSounds.h"
+#include "game/ui/GarageUI.h"
 #include "game/ui/LiveSettingDataProvider.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/UIController.h"
@@ -32,9 +34,11 @@ REFLECT_TYPE(GameUI, engine::Component)
         .Field("expressionImg", &GameUI::expressionImg)
         .Field("expressionSprites", &GameUI::expressionSprites)
         .Field("expressionLocators", &GameUI::expressionLocators)
+        .Field("bestScore", &GameUI::bestScore)
         .Method("OnRestartPressed", &GameUI::OnRestartPressed)
         .Method("OnVibratePressed", &GameUI::OnVibratePressed)
-        .Method("OnSettingsPressed", &GameUI::OnSettingsPressed);
+        .Method("OnSettingsPressed", &GameUI::OnSettingsPressed)
+        .Method("OnGaragePressed", &GameUI::OnGaragePressed);
 }
 
 void GameUI::OnGameStart()
@@ -60,6 +64,11 @@ void GameUI::OnGameStart()
     if (coinCorner) coinCorner->ResetCoin();
     if (powerupBar) powerupBar->RefreshBar(std::nullopt);
     if (expressionImg) expressionImg->GetGameObject()->SetActive(false);
+    if (bestScore) {
+        const int best = GamePrefs::BestScore(levelIndex);
+        bestScore->GetGameObject()->SetActive(best > 0);
+        bestScore->Set(best);
+    }
 }
 
 void GameUI::OnTap()
@@ -130,6 +139,19 @@ void GameUI::OnVibratePressed()
     // The button's icon and the settings dialog's switch follow through their bindings.
     LiveSettingDataProvider::Announce();
 }
+
+void GameUI::OnGaragePressed()
+{
+    GameSounds::Play("click");
+    GarageUI::Open();
+}
+
+void GameUI::RefreshCoins()
+{
+    if (coinCorner) coinCorner->ResetCoin();
+}
+
+bool GameUI::BeforeFirstTap() const { return prePlayGroup && prePlayGroup->ActiveSelf(); }
 
 void GameUI::OnSettingsPressed()
 {

@@ -9,6 +9,7 @@
 #include "game/ui/PowerupBar.h"
 #include "game/ui/ScoreAddDisplay.h"
 #include "game/ui/ScoreDisplay.h"
+#include "game/ui/TextSetter.h"
 #include "game/ui/ToggleSprite.h"
 #include "game/ui/UIBase.h"
 
@@ -40,6 +41,8 @@ public:
     engine::Ref<engine::Image> expressionImg;
     std::vector<engine::SpriteShape> expressionSprites;
     std::vector<engine::Ref<engine::Transform>> expressionLocators;
+    /// The level's best score by the level bar before the first tap (hidden before the first win).
+    engine::Ref<Corvid::TextSetter> bestScore;
 
     void OnGameStart();
     /// Leaves the pre-play view on the first command of a run.
@@ -54,4 +57,10 @@ public:
     void OnVibratePressed();
     /// Opens the settings dialog, which holds the game still while it is open.
     void OnSettingsPressed();
+    /// Opens the garage (its button shows before the first tap).
+    void OnGaragePressed();
+    /// The coin counter shows the stored balance (after a purchase).
+    void RefreshCoins();
+    /// The pre-play view is up: no command has been given yet this run.
+    bool BeforeFirstTap() const;
 };

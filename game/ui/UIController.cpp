@@ -9,6 +9,7 @@
 #include "game/ui/GameSounds.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameWonUI.h"
+#include "game/ui/GarageUI.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/world/LevelRoot.h"
 #include "kit/base/ObjectExtensions.h"
@@ -127,6 +128,7 @@ void UIController::OnBackPressed()
 {
     // An open dialog takes the back press first.
     if (SettingsPopup::Back()) return;
+    if (GarageUI::Back()) return;
     GameController* game = GameController::Current();
     if (!game) return;
     // Back leaves an end screen its way on; during play it pauses the game under the settings

@@ -116,6 +116,10 @@ public:
     static void LogSpendCurrency(const std::string& currency, float amount, const std::string& type,
                                  const std::string& id);
     static void LogPowerUp(const std::string& powerup);
+    /// A garage purchase: the model, what it cost and the coins left.
+    static void LogBuyCar(const std::string& model, int price, int balance);
+    /// A garage choice for the lead car ("Surprise" for none): the model, its price and the coins.
+    static void LogChooseCar(const std::string& model, int price, int balance);
     static void LogQuestComplete(const std::string& id);
 
     /// The app goes to the background: adds the session's play time, reports play-time milestones.

@@ -73,6 +73,18 @@ void Analytics::LogPowerUp(const std::string& powerup)
     engine::Log::Info(name);
 }
 
+void Analytics::LogBuyCar(const std::string& model, int price, int balance)
+{
+    LogEvent("Buy Car", static_cast<float>(price),
+             Data{{"id", model}, {"price", std::to_string(price)}, {"balance", std::to_string(balance)}});
+}
+
+void Analytics::LogChooseCar(const std::string& model, int price, int balance)
+{
+    LogEvent("Choose Car", std::nullopt,
+             Data{{"id", model}, {"price", std::to_string(price)}, {"balance", std::to_string(balance)}});
+}
+
 void Analytics::LogQuestComplete(const std::string& id)
 {
     LogEvent("Quest Completed", "Quest", id);

@@ -20,7 +20,8 @@ TEST_F(Readable, EveryLabelOfThePlayersScreensIsAtLeast24PixelsAt540x960)
     constexpr int smallest = 48;
     auto* canvas = engine::RectTransform::Create("UI");
     canvas->GetGameObject()->AddComponent<engine::Canvas>();
-    for (const char* screen : {"HUD", "WonScreen", "LostScreen", "SettingsPopup", "ScorePopup", "EmojiBubble"}) {
+    for (const char* screen :
+         {"HUD", "WonScreen", "LostScreen", "Garage", "SettingsPopup", "ScorePopup", "EmojiBubble"}) {
         engine::GameObject* made = engine::Instantiate(std::string("Templates/UI/") + screen, canvas->GetTransform());
         ASSERT_NE(made, nullptr) << screen;
         for (const engine::Text* text : made->GetComponentsInChildren<engine::Text>(true)) {

@@ -29,6 +29,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     file.lastFinishedLevel = 12;
     file.coins = 40;
     file.powerupCounted = 3;
+    file.leadModel = 4;
     file.frames = 100; // its events show the game running to the end
     file.frameTimes = {0.016, 0.017, 0.05};
     file.inputs = {
@@ -53,6 +54,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     EXPECT_EQ(back->lastFinishedLevel, 12);
     EXPECT_EQ(back->coins, 40);
     EXPECT_EQ(back->powerupCounted, 3);
+    EXPECT_EQ(back->leadModel, 4) << "the garage's lead car, or the convoy would not repeat";
     EXPECT_EQ(back->frames, 100);
     EXPECT_EQ(back->frameTimes, file.frameTimes);
     ASSERT_EQ(back->inputs.size(), file.inputs.size());
@@ -84,6 +86,8 @@ TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
          "inputs: finger: Value 99 not in range 0 to 15"},
         {R"("controlType": "Swipe", "inputs": []})", "bad control type"},
         {R"("frameTimes": [0.016, -1], "inputs": []})", "frame time out of range"},
+        {R"("progress": {"leadModel": 77}, "inputs": []})", "progress: leadModel: Value 77 not in range -1 to 30"},
+        {R"("progress": {"leadModel": -2}, "inputs": []})", "progress: leadModel: Value -2 not in range -1 to 30"},
         {R"("inputs": [)", "parse error"},
         // Every number is range-checked as the command line checks it, whatever its size.
         {R"("level": -7, "inputs": []})", "level: Value -7 not in range 0 to 1000000"},

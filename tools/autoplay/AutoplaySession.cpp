@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
+#include "game/session/Garage.h"
 #include "tools/autoplay/ReplayClock.h"
 #include "tools/autoplay/RunReport.h"
 
@@ -36,6 +37,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
         GamePrefs::SetLastPlayedLevel(replay->lastPlayedLevel);
         GamePrefs::SetCoin(replay->coins);
         GamePrefs::SetPowerupCounted(replay->powerupCounted);
+        Garage::LeadForThisRun(replay->leadModel);
         observer.SetPlayer(replay->player, replay->seed.value_or(0));
         if (replay->planned) observer.Follow(false, true);
         return;
@@ -57,6 +59,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
     recording.lastPlayedLevel = GamePrefs::LastPlayedLevel();
     recording.coins = GamePrefs::Coin();
     recording.powerupCounted = GamePrefs::PowerupCounted();
+    recording.leadModel = Garage::Chosen();
 }
 
 AutoplaySession::~AutoplaySession() { engine::Log::RemoveSink(events); }

@@ -10,6 +10,8 @@
 
 #include "game/session/GamePrefs.h"
 
+#include "game/session/Garage.h"
+
 namespace {
 
 using nlohmann::json;
@@ -249,6 +251,8 @@ void ReadTopLevel(const json& j, ReplayFile& file)
         if (const json* v = Member(*progress, "coins")) file.coins = WholeInt(*v, "progress: coins", 0, MaxCount);
         if (const json* v = Member(*progress, "powerupCounted"))
             file.powerupCounted = WholeInt(*v, "progress: powerupCounted", 0, 1000000000);
+        if (const json* v = Member(*progress, "leadModel"))
+            file.leadModel = WholeInt(*v, "progress: leadModel", -1, Garage::MaxModels - 1);
     }
     const json* frames = Member(j, "frames");
     if (!frames) throw std::runtime_error("frames: missing");
@@ -291,7 +295,8 @@ bool ReplayFile::Save(const std::string& path, std::string& error) const
     j["progress"] = {{"lastFinishedLevel", lastFinishedLevel},
                      {"lastPlayedLevel", lastPlayedLevel},
                      {"coins", coins},
-                     {"powerupCounted", powerupCounted}};
+                     {"powerupCounted", powerupCounted},
+                     {"leadModel", leadModel}};
     j["frames"] = frames;
     if (!frameTimes.empty()) j["frameTimes"] = frameTimes;
     j["inputs"] = json::array();

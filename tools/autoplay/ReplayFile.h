@@ -25,6 +25,8 @@ struct ReplayFile {
     int lastPlayedLevel = 0;
     int coins = 0;
     int powerupCounted = 0;
+    /// The garage's model at the front of the convoy; −1 for "surprise me".
+    int leadModel = -1;
     /// Ticks the session ran.
     int frames = 0;
     /// Empty for a headless run (every frame 1/60 s); one entry per frame otherwise.
