@@ -68,6 +68,7 @@ struct Options {
     std::string renderScale;
     std::string autoplay;
     bool autoplaySecondChance = false;
+    bool autoplayGarage = false;
     std::string levels;
     int runs = 1;
     std::string report;
@@ -282,6 +283,10 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
     cli.add_flag("--autoplay-second-chance", options.autoplaySecondChance,
                  "The bot takes the second chance (a rewarded video) when offered")
         ->needs(autoplayOption);
+    cli.add_flag("--autoplay-garage", options.autoplayGarage,
+                 "After each win the bot opens the garage and buys the cheapest locked model the balance covers "
+                 "(with --levels the wins earn coins kept for the run only)")
+        ->needs(autoplayOption);
     auto* levelsOption = cli.add_option("--levels", options.levels,
                                         "Play level indexes A-B (or A alone) one after another, each from a fresh "
                                         "start (stored progress untouched); the run lines and the report number "
@@ -341,6 +346,7 @@ std::optional<int> MakePlan(Options& options, const OptionHandles& handles, Plan
 
     if (handles.autoplayOption->count() > 0) autoplay.bot = AutoplayOptions::ParseBot(options.autoplay);
     autoplay.secondChance = options.autoplaySecondChance;
+    autoplay.garage = options.autoplayGarage;
     autoplay.runs = options.runs;
     autoplay.report = options.report;
     autoplay.record = options.record;

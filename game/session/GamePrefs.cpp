@@ -67,6 +67,9 @@ bool GamePrefs::ProgressKeptForThisRun() { return RunProgress().has_value(); }
 
 void GamePrefs::ForgetRunProgress() { RunProgress().reset(); }
 
+int GamePrefs::ProgressInt(const std::string& key, int defaultValue) { return StoredInt(key, defaultValue); }
+void GamePrefs::SetProgressInt(const std::string& key, int value) { StoreInt(key, value); }
+
 int GamePrefs::LastPlayedLevel() { return StoredInRange(LEVEL_LAST_PLAYED, 0, 0, MaxLevelIndex); }
 void GamePrefs::SetLastPlayedLevel(int value) { StoreInt(LEVEL_LAST_PLAYED, std::clamp(value, 0, MaxLevelIndex)); }
 

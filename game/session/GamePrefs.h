@@ -43,6 +43,10 @@ public:
     static void SetPowerupActivated(int value);
 
     /// The best score of a won run of the level at `levelIndex`; 0 before the first win.
+    /// Any other number of the progress (the garage's), read and written where the progress of
+    /// this run lives: the store, or memory for a run of the tools.
+    static int ProgressInt(const std::string& key, int defaultValue);
+    static void SetProgressInt(const std::string& key, int value);
     static int BestScore(int levelIndex);
     static void SetBestScore(int levelIndex, int score);
 

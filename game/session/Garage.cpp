@@ -5,13 +5,10 @@
 
 #include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
-#include "engine/prefs/Prefs.h"
 #include "game/session/GamePrefs.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarResources.h"
 #include "services/analytics/Analytics.h"
-
-using engine::Prefs;
 
 namespace {
 
@@ -28,7 +25,7 @@ unsigned OwnedBits()
     // Only the bits of models on offer count; the first model is everyone's.
     const int count = Garage::ModelCount();
     const unsigned offered = count >= 32 ? ~0u : (1u << count) - 1u;
-    return (static_cast<unsigned>(Prefs::GetInt(Garage::GARAGE_OWNED, 1)) & offered) | 1u;
+    return (static_cast<unsigned>(GamePrefs::ProgressInt(Garage::GARAGE_OWNED, 1)) & offered) | 1u;
 }
 
 } // namespace
@@ -70,7 +67,7 @@ void Garage::ForgetLeadForThisRun() { RunLead().reset(); }
 int Garage::Chosen()
 {
     if (RunLead()) return *RunLead();
-    const int chosen = Prefs::GetInt(GARAGE_CHOSEN, SurpriseMe);
+    const int chosen = GamePrefs::ProgressInt(GARAGE_CHOSEN, SurpriseMe);
     return IsOwned(chosen) ? chosen : SurpriseMe;
 }
 
@@ -82,7 +79,7 @@ Garage::BuyResult Garage::Buy(int model)
     const int before = GamePrefs::Coin();
     GamePrefs::SpendCoin(price);
     if (GamePrefs::Coin() != before - price) return BuyResult::TooFewCoins;
-    Prefs::SetInt(GARAGE_OWNED, static_cast<int>(OwnedBits() | 1u << model));
+    GamePrefs::SetProgressInt(GARAGE_OWNED, static_cast<int>(OwnedBits() | 1u << model));
     const std::string name = ModelName(model);
     Analytics::LogBuyCar(name, price, GamePrefs::Coin());
     Analytics::LogSpendCurrency("Coin", static_cast<float>(price), "Garage", name);
@@ -92,7 +89,9 @@ Garage::BuyResult Garage::Buy(int model)
 bool Garage::Use(int model)
 {
     if (model != SurpriseMe && !IsOwned(model)) return false;
-    Prefs::SetInt(GARAGE_CHOSEN, model);
+    GamePrefs::SetProgressInt(GARAGE_CHOSEN, model);
+    // A replay's lead car gives way to the one chosen during it, as the recording's did.
+    if (RunLead()) RunLead() = model;
     Analytics::LogChooseCar(model == SurpriseMe ? "Surprise" : ModelName(model), std::max(0, Price(model)),
                             GamePrefs::Coin());
     return true;

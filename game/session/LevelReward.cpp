@@ -7,13 +7,26 @@
 #include "game/session/GamePrefs.h"
 #include "services/analytics/Analytics.h"
 
+namespace {
+
+bool& EarnsWithoutStoring()
+{
+    static bool earns = false;
+    return earns;
+}
+
+} // namespace
+
 LevelReward LevelReward::ForWin(int levelIndex, int score, int lastFinishedBefore)
 {
     LevelReward reward;
     reward.levelIndex = levelIndex;
     reward.shown = std::max(0, GlobalConfig::Values()->levelWonCoins);
     reward.score = score;
-    if (!StoresProgress()) return reward;
+    if (!StoresProgress()) {
+        if (EarnsWithoutStoring()) reward.owed = levelIndex > lastFinishedBefore ? reward.shown : 0;
+        return reward;
+    }
     reward.owed = levelIndex > lastFinishedBefore ? reward.shown : 0;
     reward.previousBest = RecordScore(levelIndex, score);
     reward.newBest = score > reward.previousBest;
@@ -21,6 +34,8 @@ LevelReward LevelReward::ForWin(int levelIndex, int score, int lastFinishedBefor
 }
 
 bool LevelReward::StoresProgress() { return !GamePrefs::ProgressKeptForThisRun(); }
+
+void LevelReward::EarnWithoutStoring(bool on) { EarnsWithoutStoring() = on; }
 
 int LevelReward::RecordScore(int levelIndex, int score)
 {

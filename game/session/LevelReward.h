@@ -22,6 +22,9 @@ struct LevelReward {
     /// Whether this run may write the player's progress: not the tools' runs. The one place they
     /// are told apart.
     static bool StoresProgress();
+    /// A bot run that shops in the garage earns the won screen's coins into the progress it keeps
+    /// in memory, so it has coins to spend; nothing reaches the store either way.
+    static void EarnWithoutStoring(bool on);
     /// Adds what is owed to the stored balance, once: the next call pays nothing. The coins paid.
     int Pay();
 };

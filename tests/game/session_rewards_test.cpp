@@ -21,6 +21,7 @@
 #include "game/session/Garage.h"
 #include "game/session/Level.h"
 #include "game/session/LevelPopulator.h"
+#include "game/session/LevelReward.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameWonUI.h"
@@ -126,6 +127,31 @@ TEST_F(RewardsTest, AToolRunEarnsAndStoresNothing)
     EXPECT_FALSE(won->newBest->ActiveSelf());
     Lose(1, 70);
     EXPECT_EQ(GamePrefs::BestScore(1), 0);
+}
+
+TEST_F(RewardsTest, AShoppingToolRunEarnsAndBuysInMemoryAndStoresNothing)
+{
+    GamePrefs::SetCoin(1400);
+    GamePrefs::KeepProgressForThisRun();
+    LevelReward::EarnWithoutStoring(true);
+    Garage::LeadForThisRun(Garage::SurpriseMe); // as a replay starts
+    Win(0, 40);
+    LevelReward::EarnWithoutStoring(false);
+    EXPECT_EQ(GamePrefs::Coin(), 1900) << "the win pays into the run's own progress";
+    ASSERT_TRUE(GarageUI::Open());
+    garage->ShowCard(2);
+    garage->OnActionPressed();
+    EXPECT_TRUE(Garage::IsOwned(1));
+    EXPECT_EQ(Garage::Chosen(), 1) << "the model bought during the run leads, over the run's starting one";
+    EXPECT_EQ(GamePrefs::Coin(), 400);
+    garage->OnClosePressed();
+
+    Garage::ForgetLeadForThisRun();
+    GamePrefs::ForgetRunProgress();
+    EXPECT_EQ(GamePrefs::Coin(), 1400) << "the store kept its balance";
+    EXPECT_FALSE(Garage::IsOwned(1)) << "and its garage";
+    EXPECT_EQ(Garage::Chosen(), Garage::SurpriseMe);
+    EXPECT_EQ(engine::Prefs::GetInt(Garage::GARAGE_OWNED, 1), 1);
 }
 
 TEST_F(RewardsTest, ABeatenBestIsStoredAndTheWonScreenSaysSo)

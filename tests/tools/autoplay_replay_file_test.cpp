@@ -30,6 +30,8 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     file.coins = 40;
     file.powerupCounted = 3;
     file.leadModel = 4;
+    file.garageOwned = 0b10011;
+    file.garage = true;
     file.frames = 100; // its events show the game running to the end
     file.frameTimes = {0.016, 0.017, 0.05};
     file.inputs = {
@@ -38,6 +40,10 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
         {.frame = 21, .kind = PlayerInput::Kind::FingerUp, .finger = 1, .position = {360.5f, 640.0f}},
         {.frame = 30, .kind = PlayerInput::Kind::Powerup},
         {.frame = 30, .kind = PlayerInput::Kind::Tap},
+        {.frame = 50, .kind = PlayerInput::Kind::Garage},
+        {.frame = 51, .kind = PlayerInput::Kind::GarageNext},
+        {.frame = 52, .kind = PlayerInput::Kind::GarageAction},
+        {.frame = 53, .kind = PlayerInput::Kind::GarageClose},
     };
     file.events = {{5, "Game: Play level 4 - Levels/Level04"}, {60, "state 00ff00ff00ff00ff"}};
     file.results = {"careful 78 ..."};
@@ -55,6 +61,8 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     EXPECT_EQ(back->coins, 40);
     EXPECT_EQ(back->powerupCounted, 3);
     EXPECT_EQ(back->leadModel, 4) << "the garage's lead car, or the convoy would not repeat";
+    EXPECT_EQ(back->garageOwned, 0b10011) << "the garage the bot shops in";
+    EXPECT_TRUE(back->garage) << "and whether its wins earned the coins to";
     EXPECT_EQ(back->frames, 100);
     EXPECT_EQ(back->frameTimes, file.frameTimes);
     ASSERT_EQ(back->inputs.size(), file.inputs.size());
@@ -88,6 +96,9 @@ TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
         {R"("frameTimes": [0.016, -1], "inputs": []})", "frame time out of range"},
         {R"("progress": {"leadModel": 77}, "inputs": []})", "progress: leadModel: Value 77 not in range -1 to 30"},
         {R"("progress": {"leadModel": -2}, "inputs": []})", "progress: leadModel: Value -2 not in range -1 to 30"},
+        {R"("progress": {"garageOwned": -1}, "inputs": []})",
+         "progress: garageOwned: Value -1 not in range 0 to 2147483647"},
+        {R"("progress": {"garage": "yes"}, "inputs": []})", "progress: garage: expected true or false"},
         {R"("inputs": [)", "parse error"},
         // Every number is range-checked as the command line checks it, whatever its size.
         {R"("level": -7, "inputs": []})", "level: Value -7 not in range 0 to 1000000"},

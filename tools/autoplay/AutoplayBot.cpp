@@ -10,9 +10,11 @@
 #include "engine/time/Time.h"
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
+#include "game/session/Garage.h"
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameWonUI.h"
+#include "game/ui/GarageUI.h"
 #include "game/ui/PowerupBar.h"
 #include "game/vehicles/Car.h"
 #include "game/world/LevelRoot.h"
@@ -26,10 +28,26 @@ PlayerInput::Kind SendInput() { return TapControl() ? PlayerInput::Kind::Tap : P
 /// Whether a tap would send a car now, as the game decides it.
 bool TapCounts(const GameController& game) { return TapControl() && game.TapCounts(); }
 
+/// The cheapest model not owned yet; none when all are owned.
+std::optional<int> CheapestLocked()
+{
+    std::optional<int> cheapest;
+    for (int model = 0; model < Garage::ModelCount(); ++model)
+        if (!Garage::IsOwned(model) && (!cheapest || Garage::Price(model) < Garage::Price(*cheapest))) cheapest = model;
+    return cheapest;
+}
+
+bool WonScreenUp()
+{
+    GameController* game = GameController::Current();
+    GameWonUI* won = GameWonUI::Current();
+    return game && won && won->IsShown() && game->gameState == GameController::State::Ended;
+}
+
 } // namespace
 
-AutoplayBot::AutoplayBot(Kind kind, bool takeSecondChance, Screens screens)
-    : kind(kind), takeSecondChance(takeSecondChance), screens(screens)
+AutoplayBot::AutoplayBot(Kind kind, bool takeSecondChance, Screens screens, bool shop)
+    : kind(kind), takeSecondChance(takeSecondChance), screens(screens), shop(shop)
 {
 }
 
@@ -70,13 +88,45 @@ std::optional<PlayerInput::Kind> AutoplayBot::OnScreens()
         }
         return std::nullopt;
     }
-    GameWonUI* won = GameWonUI::Current();
-    if (won && won->IsShown() && game->gameState == GameController::State::Ended && screens == Screens::AsPlayer &&
-        answered != root) {
+    if (shop && WonScreenUp() && shopped != root) return Shop();
+    if (WonScreenUp() && screens == Screens::AsPlayer && answered != root) {
         answered = root;
         return PlayerInput::Kind::Next;
     }
     return std::nullopt;
+}
+
+bool AutoplayBot::Shopping() const
+{
+    GameController* game = GameController::Current();
+    return shop && game && WonScreenUp() && shopped != game->activeRoot.Get();
+}
+
+std::optional<PlayerInput::Kind> AutoplayBot::Shop()
+{
+    engine::Ref<LevelRoot> root = GameController::Current()->activeRoot;
+    GarageUI* garage = GarageUI::Current();
+    if (!garage || (!garage->IsOpen() && openedFor == root)) {
+        // No garage in the scene, or closed again: done with this win.
+        shopped = root;
+        return std::nullopt;
+    }
+    if (!garage->IsOpen()) {
+        openedFor = root;
+        presses = 0;
+        const std::optional<int> model = CheapestLocked();
+        target = model && GamePrefs::Coin() >= Garage::Price(*model) ? *model : Garage::SurpriseMe;
+        return PlayerInput::Kind::Garage;
+    }
+    // One press more than turning once round the carousel and buying is plenty: if the garage
+    // still has not done it by then, it will not.
+    const bool wanted = target != Garage::SurpriseMe && Garage::Chosen() != target;
+    if (wanted && ++presses <= garage->CardCount() + 1) {
+        // Card 0 is "surprise me"; model i is card 1 + i.
+        if (garage->Card() != target + 1) return PlayerInput::Kind::GarageNext;
+        return PlayerInput::Kind::GarageAction;
+    }
+    return PlayerInput::Kind::GarageClose;
 }
 
 std::optional<PlayerInput::Kind> AutoplayBot::Careful(LevelRoot& root, const Car& car, bool ready)

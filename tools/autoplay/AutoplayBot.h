@@ -16,6 +16,10 @@ class LevelRoot;
 /// while it still rolls up to the line when the gap holds for it too; on a dangerous stop (trains,
 /// or a long wait for a gap) it spends a full meter on the guided run; it takes the second chance
 /// only when told to. hasty: sends a car whenever one may go.
+///
+/// Told to shop, after each win it opens the garage from the won screen, turns the cards to the
+/// cheapest locked model, buys it when the balance allows (buying puts it to use), and closes the
+/// garage before it goes on.
 class AutoplayBot {
 public:
     enum class Kind { Careful, Hasty };
@@ -23,11 +27,13 @@ public:
     /// bot only turns the offer down; playing as a player it presses next and restart.
     enum class Screens { Planned, AsPlayer };
 
-    AutoplayBot(Kind kind, bool takeSecondChance, Screens screens);
+    AutoplayBot(Kind kind, bool takeSecondChance, Screens screens, bool shop = false);
 
     /// This frame's input, if any (not yet performed).
     std::optional<PlayerInput::Kind> Decide();
     Kind GetKind() const { return kind; }
+    /// Still busy in the garage after a win (or about to be): a planned run waits for it.
+    bool Shopping() const;
     const char* Name() const { return kind == Kind::Careful ? "careful" : "hasty"; }
 
     /// Seconds of game time the careful bot waits at one stop for a safe gap. After that it takes
@@ -42,12 +48,21 @@ public:
 
 private:
     std::optional<PlayerInput::Kind> OnScreens();
+    /// The next press in the garage over the won screen; none once done with this win.
+    std::optional<PlayerInput::Kind> Shop();
     std::optional<PlayerInput::Kind> Careful(LevelRoot& root, const Car& car, bool ready);
     bool MeterFull() const;
 
     Kind kind;
     bool takeSecondChance;
     Screens screens;
+    bool shop;
+    /// The win the garage was opened for, and the win whose visit is over.
+    engine::Ref<LevelRoot> openedFor;
+    engine::Ref<LevelRoot> shopped;
+    /// The model to buy and use on this visit (SurpriseMe: none), and the presses so far.
+    int target = -1;
+    int presses = 0;
     CrossingForecast forecast;
     /// Where the current wait began: the root, its stop and the game time.
     engine::Ref<LevelRoot> waitRoot;

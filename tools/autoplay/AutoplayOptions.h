@@ -11,6 +11,8 @@ struct AutoplayOptions {
     std::optional<AutoplayBot::Kind> bot;
     /// --autoplay-second-chance
     bool secondChance = false;
+    /// --autoplay-garage: after each win the bot buys the cheapest locked model it can afford.
+    bool garage = false;
     /// --levels A-B (level indexes, both included)
     std::optional<int> firstLevel;
     std::optional<int> lastLevel;

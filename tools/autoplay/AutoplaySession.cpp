@@ -10,6 +10,7 @@
 #include "game/session/GameController.h"
 #include "game/session/GamePrefs.h"
 #include "game/session/Garage.h"
+#include "game/session/LevelReward.h"
 #include "tools/autoplay/ReplayClock.h"
 #include "tools/autoplay/RunReport.h"
 
@@ -37,14 +38,17 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
         GamePrefs::SetLastPlayedLevel(replay->lastPlayedLevel);
         GamePrefs::SetCoin(replay->coins);
         GamePrefs::SetPowerupCounted(replay->powerupCounted);
+        GamePrefs::SetProgressInt(Garage::GARAGE_OWNED, replay->garageOwned);
         Garage::LeadForThisRun(replay->leadModel);
+        LevelReward::EarnWithoutStoring(replay->garage);
         observer.SetPlayer(replay->player, replay->seed.value_or(0));
         if (replay->planned) observer.Follow(false, true);
         return;
     }
     if (options.bot)
         bot.emplace(*options.bot, options.secondChance,
-                    options.Planned() ? AutoplayBot::Screens::Planned : AutoplayBot::Screens::AsPlayer);
+                    options.Planned() ? AutoplayBot::Screens::Planned : AutoplayBot::Screens::AsPlayer, options.garage);
+    LevelReward::EarnWithoutStoring(options.garage);
     observer.SetPlayer(PlayerName(), options.seed);
     if (options.Planned()) {
         observer.Follow(false, true);
@@ -60,6 +64,8 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
     recording.coins = GamePrefs::Coin();
     recording.powerupCounted = GamePrefs::PowerupCounted();
     recording.leadModel = Garage::Chosen();
+    recording.garageOwned = GamePrefs::ProgressInt(Garage::GARAGE_OWNED, 1);
+    recording.garage = options.garage;
 }
 
 AutoplaySession::~AutoplaySession() { engine::Log::RemoveSink(events); }
@@ -108,9 +114,10 @@ void AutoplaySession::BeforeFrame()
         }
         return;
     }
-    if (options.Planned() && !observer.Running() && nextRun < plannedRuns && pause == 0 && GameReady())
+    if (options.Planned() && !observer.Running() && nextRun < plannedRuns && pause == 0 && GameReady() && !Shopping())
         StartPlannedRun();
-    if (bot && (!options.Planned() || observer.Running()))
+    // Between planned runs the bot only has the garage to see to.
+    if (bot && (!options.Planned() || observer.Running() || options.garage))
         if (auto kind = bot->Decide()) Do({.frame = frame, .kind = *kind});
 }
 
@@ -172,11 +179,13 @@ void AutoplaySession::AfterFrame(double frameSeconds)
     ++frame;
 }
 
+bool AutoplaySession::Shopping() const { return bot && bot->Shopping(); }
+
 bool AutoplaySession::Finished() const
 {
     if (stalled) return true;
     if (replay) return frame >= replay->frames;
-    if (options.Planned()) return nextRun >= plannedRuns && !observer.Running() && pause == 0;
+    if (options.Planned()) return nextRun >= plannedRuns && !observer.Running() && pause == 0 && !Shopping();
     if (bot && !options.frameLimitGiven) return static_cast<int>(results.size()) >= options.runs;
     return false;
 }

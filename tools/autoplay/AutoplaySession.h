@@ -57,6 +57,8 @@ private:
     void Report(const RunResult& result);
     std::string PlayerName() const;
     int CheckReplay() const;
+    /// The bot is still in the garage after a win: the plan waits for it.
+    bool Shopping() const;
 
     AutoplayOptions options;
     std::optional<ReplayFile> replay;

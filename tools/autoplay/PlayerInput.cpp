@@ -15,11 +15,12 @@
 #include "game/ui/GameLostUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GameWonUI.h"
+#include "game/ui/GarageUI.h"
 #include "game/ui/PowerupBar.h"
 
 namespace {
 
-constexpr std::array<std::pair<PlayerInput::Kind, const char*>, 13> Names{{
+constexpr std::array<std::pair<PlayerInput::Kind, const char*>, 18> Names{{
     {PlayerInput::Kind::Tap, "tap"},
     {PlayerInput::Kind::Hold, "hold"},
     {PlayerInput::Kind::Powerup, "powerup"},
@@ -33,6 +34,11 @@ constexpr std::array<std::pair<PlayerInput::Kind, const char*>, 13> Names{{
     {PlayerInput::Kind::FingerMove, "finger-move"},
     {PlayerInput::Kind::FingerUp, "finger-up"},
     {PlayerInput::Kind::Back, "back"},
+    {PlayerInput::Kind::Garage, "garage"},
+    {PlayerInput::Kind::GaragePrev, "garage-prev"},
+    {PlayerInput::Kind::GarageNext, "garage-next"},
+    {PlayerInput::Kind::GarageAction, "garage-action"},
+    {PlayerInput::Kind::GarageClose, "garage-close"},
 }};
 
 engine::Vector2 ScreenCentre()
@@ -124,6 +130,21 @@ void PlayerInput::Perform() const
     case Kind::Back:
         Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
         Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        break;
+    case Kind::Garage:
+        if (GameWonUI* won = GameWonUI::Current(); won && won->IsShown()) won->OnGaragePressed();
+        break;
+    case Kind::GaragePrev:
+        if (GarageUI* garage = GarageUI::Current(); garage && garage->IsOpen()) garage->OnPrevPressed();
+        break;
+    case Kind::GarageNext:
+        if (GarageUI* garage = GarageUI::Current(); garage && garage->IsOpen()) garage->OnNextPressed();
+        break;
+    case Kind::GarageAction:
+        if (GarageUI* garage = GarageUI::Current(); garage && garage->IsOpen()) garage->OnActionPressed();
+        break;
+    case Kind::GarageClose:
+        if (GarageUI* garage = GarageUI::Current(); garage && garage->IsOpen()) garage->OnClosePressed();
         break;
     }
 }

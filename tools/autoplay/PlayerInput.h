@@ -6,7 +6,8 @@
 #include "engine/math/Vector.h"
 
 /// One thing a player does, at a frame, in the terms of the game's own entry points: a tap or a
-/// hold on the play area, the power-up button, the lost and won screens' buttons, a finger or the
+/// hold on the play area, the power-up button, the lost and won screens' buttons, the garage's
+/// arrows, action and close buttons, a finger or the
 /// back key as the window delivers them, and the start of a planned run (a level and a seed).
 /// Bots, recordings and replays all go through Perform, so a replay does exactly what was done.
 struct PlayerInput {
@@ -24,6 +25,11 @@ struct PlayerInput {
         FingerMove,
         FingerUp,
         Back,
+        Garage,
+        GaragePrev,
+        GarageNext,
+        GarageAction,
+        GarageClose,
     };
 
     /// Ticks done before this input; it acts just before tick `frame` runs.

@@ -253,6 +253,13 @@ void ReadTopLevel(const json& j, ReplayFile& file)
             file.powerupCounted = WholeInt(*v, "progress: powerupCounted", 0, 1000000000);
         if (const json* v = Member(*progress, "leadModel"))
             file.leadModel = WholeInt(*v, "progress: leadModel", -1, Garage::MaxModels - 1);
+        if (const json* v = Member(*progress, "garageOwned"))
+            file.garageOwned = WholeInt(*v, "progress: garageOwned", 0, MaxCount);
+        if (const json* v = Member(*progress, "garage")) {
+            if (!v->is_boolean())
+                throw std::runtime_error("progress: garage: expected true or false, got " + Shown(*v));
+            file.garage = v->get<bool>();
+        }
     }
     const json* frames = Member(j, "frames");
     if (!frames) throw std::runtime_error("frames: missing");
@@ -296,7 +303,9 @@ bool ReplayFile::Save(const std::string& path, std::string& error) const
                      {"lastPlayedLevel", lastPlayedLevel},
                      {"coins", coins},
                      {"powerupCounted", powerupCounted},
-                     {"leadModel", leadModel}};
+                     {"leadModel", leadModel},
+                     {"garageOwned", garageOwned},
+                     {"garage", garage}};
     j["frames"] = frames;
     if (!frameTimes.empty()) j["frameTimes"] = frameTimes;
     j["inputs"] = json::array();

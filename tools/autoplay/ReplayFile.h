@@ -27,6 +27,10 @@ struct ReplayFile {
     int powerupCounted = 0;
     /// The garage's model at the front of the convoy; −1 for "surprise me".
     int leadModel = -1;
+    /// The garage's models owned (bit i: model i).
+    int garageOwned = 1;
+    /// The bot shopped in the garage (--autoplay-garage): wins earned coins kept in memory.
+    bool garage = false;
     /// Ticks the session ran.
     int frames = 0;
     /// Empty for a headless run (every frame 1/60 s); one entry per frame otherwise.
