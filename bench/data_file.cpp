@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/persistence/CommonDataStorage.h"
+#include "kit/storage/AtomicFile.h"
 
 namespace {
 
@@ -67,6 +68,17 @@ void DataFileSave(benchmark::State& state)
     CommonDataStorage store(TheScratch().dir + "/save.dat");
     store.Data() = MixedTable();
     for (auto _ : state) benchmark::DoNotOptimize(store.Save());
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+// The same save as one atomic replace of the file alone: no previous generation and no digests.
+// The difference to DataFileSave is what keeping a whole generation through a crash costs.
+void DataFileSaveSingle(benchmark::State& state)
+{
+    std::string path = TheScratch().dir + "/single.dat";
+    DataTable table = MixedTable();
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(Corvid::AtomicFile::Write(path, EncodeRecord(table), error));
     state.SetItemsProcessed(state.iterations() * Entries);
 }
 
@@ -128,6 +140,7 @@ void ReferencePrefsLoad(benchmark::State& state)
 }
 
 BENCHMARK(DataFileSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataFileSaveSingle)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataFileLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatDecode)->Unit(benchmark::kMillisecond);
