@@ -65,9 +65,14 @@ Scratch& TheScratch()
 
 void DataFileSave(benchmark::State& state)
 {
+    // A save of the table the file already holds writes nothing, so every run changes one entry.
     CommonDataStorage store(TheScratch().dir + "/save.dat");
     store.Data() = MixedTable();
-    for (auto _ : state) benchmark::DoNotOptimize(store.Save());
+    std::int32_t round = 0;
+    for (auto _ : state) {
+        store.Data()["entry_0"] = ++round;
+        benchmark::DoNotOptimize(store.Save());
+    }
     state.SetItemsProcessed(state.iterations() * Entries);
 }
 
