@@ -62,7 +62,12 @@ std::size_t MinSize(PrimitiveType type)
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : in(bytes), budget(bytes.size()) {}
+    // A record takes at least 5 bytes and the records of a data file 16 or more on the whole: room
+    // for that many up front, never more than the bytes themselves would back.
+    explicit Reader(std::span<const std::uint8_t> bytes) : in(bytes), budget(bytes.size())
+    {
+        graph.Reserve(bytes.size() / 16);
+    }
 
     Graph Run()
     {
