@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/persistence/CommonDataStorage.h"
+#include "kit/storage/AtomicFile.h"
 
 namespace {
 
@@ -64,9 +65,25 @@ Scratch& TheScratch()
 
 void DataFileSave(benchmark::State& state)
 {
+    // A save of the table the file already holds writes nothing, so every run changes one entry.
     CommonDataStorage store(TheScratch().dir + "/save.dat");
     store.Data() = MixedTable();
-    for (auto _ : state) benchmark::DoNotOptimize(store.Save());
+    std::int32_t round = 0;
+    for (auto _ : state) {
+        store.Data()["entry_0"] = ++round;
+        benchmark::DoNotOptimize(store.Save());
+    }
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
+// The same save as one atomic replace of the file alone: no previous generation and no digests.
+// The difference to DataFileSave is what keeping a whole generation through a crash costs.
+void DataFileSaveSingle(benchmark::State& state)
+{
+    std::string path = TheScratch().dir + "/single.dat";
+    DataTable table = MixedTable();
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(Corvid::AtomicFile::Write(path, EncodeRecord(table), error));
     state.SetItemsProcessed(state.iterations() * Entries);
 }
 
@@ -128,6 +145,7 @@ void ReferencePrefsLoad(benchmark::State& state)
 }
 
 BENCHMARK(DataFileSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataFileSaveSingle)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataFileLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatDecode)->Unit(benchmark::kMillisecond);

@@ -152,8 +152,10 @@ const Nrbf::Value& MemberOf(const Nrbf::ObjectRecord& object, std::string_view m
 const Nrbf::Primitive& FieldOf(const DecodeContext& context, const Nrbf::ObjectRecord& object, std::string_view member,
                                PrimitiveType type)
 {
-    return PrimitiveOf(context, MemberOf(object, member), type,
-                       Nrbf::DisplayName(object.type->name) + "." + std::string(member));
+    const Nrbf::Value& value = MemberOf(object, member);
+    // The field's name goes into the error text only when there is an error to tell.
+    if (const auto* p = std::get_if<Nrbf::Primitive>(&value); p && p->type == type) return *p;
+    return PrimitiveOf(context, value, type, Nrbf::DisplayName(object.type->name) + "." + std::string(member));
 }
 
 std::optional<std::vector<std::string>> GenericArguments(std::string_view name, std::string_view generic)

@@ -207,6 +207,8 @@ public:
     bool AddWithId(std::int32_t id, Record record);
 
     const Record* Find(std::int32_t id) const;
+    /// Makes room for about `count` records at once, so a reader does not grow the table in steps.
+    void Reserve(std::size_t count) { records.reserve(count); }
 
     Ref Root() const { return root; }
     void SetRoot(Ref ref) { root = ref; }

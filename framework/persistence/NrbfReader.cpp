@@ -62,7 +62,12 @@ std::size_t MinSize(PrimitiveType type)
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : in(bytes), budget(bytes.size()) {}
+    // A record takes at least 5 bytes and the records of a data file 16 or more on the whole: room
+    // for that many up front, never more than the bytes themselves would back.
+    explicit Reader(std::span<const std::uint8_t> bytes) : in(bytes), budget(bytes.size())
+    {
+        graph.Reserve(bytes.size() / 16);
+    }
 
     Graph Run()
     {
@@ -113,10 +118,14 @@ private:
     // Members and elements cost one slot each, and the whole stream has no more slots than bytes:
     // every value takes at least a byte, so a count beyond that is a lie, and nothing is allocated
     // for it. (Runs of nulls are the one compact form; they draw on the same allowance.)
-    void Charge(std::uint64_t count, const std::string& what, std::size_t at)
+    // The name of what is charged is built only when the charge fails: `what` is a callable
+    // answering it, so a good stream never spends time on error texts.
+    template <typename What> void Charge(std::uint64_t count, const What& what, std::size_t at)
     {
         if (count > budget)
-            Fail(what + " of " + std::to_string(count) + " entries is more than the rest of the stream can hold", at);
+            Fail(std::string(what()) + " of " + std::to_string(count) +
+                     " entries is more than the rest of the stream can hold",
+                 at);
         budget -= static_cast<std::size_t>(count);
     }
 
@@ -304,7 +313,8 @@ private:
             metadata.emplace(id, info);
         }
         ObjectRecord object{info, {}};
-        Charge(info->memberNames.size(), "class " + DisplayName(info->name), at);
+        Charge(
+            info->memberNames.size(), [&] { return "class " + DisplayName(info->name); }, at);
         object.members.reserve(info->memberNames.size());
         ReadSlots(
             info->memberNames.size(),
@@ -320,7 +330,8 @@ private:
         auto info = std::make_shared<ClassInfo>();
         info->name = TypeName(at);
         std::int32_t count = Count("a member count");
-        Charge(static_cast<std::uint64_t>(count), "the member list of " + DisplayName(info->name), at);
+        Charge(
+            static_cast<std::uint64_t>(count), [&] { return "the member list of " + DisplayName(info->name); }, at);
         Need(static_cast<std::size_t>(count), "the member names"); // each name takes at least a byte
         info->memberNames.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) info->memberNames.push_back(String());
@@ -378,7 +389,8 @@ private:
             total *= static_cast<std::uint64_t>(length);
             if (total > budget) break; // Charge reports it; no overflow past this
         }
-        Charge(total, "an array", at);
+        Charge(
+            total, [] { return "an array"; }, at);
         if (array.element.binaryType == BinaryType::Primitive)
             Need(static_cast<std::size_t>(total) * MinSize(array.element.primitive), "the array's values");
         array.items.reserve(static_cast<std::size_t>(total));
