@@ -122,7 +122,7 @@ struct ShadowStepCost {
 /// Runs `seconds` judged windows of the cost model, each a few percent off its mean (`jitter`, a
 /// fixed sequence); answers the changes, and those in the last `lastSeconds`.
 std::pair<int, int> Play(AutoRenderScale& scale, const ShadowStepCost& cost, int seconds, int lastSeconds,
-                        double jitter = 0.0)
+                         double jitter = 0.0)
 {
     int changes = 0;
     int late = 0;
