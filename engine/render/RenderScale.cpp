@@ -1,6 +1,7 @@
 #include "engine/render/RenderScale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -36,6 +37,39 @@ AutoRenderScale::AutoRenderScale(double budgetSeconds, float start)
 {
 }
 
+int AutoRenderScale::StepIndex(float at)
+{
+    const int index = static_cast<int>(std::floor((at - Lowest) / Step + 1e-3f));
+    return std::clamp(index, 0, static_cast<int>(std::tuple_size_v<decltype(stepCost)>) - 1);
+}
+
+double AutoRenderScale::StepCost(float lower, float higher) const
+{
+    const double learned = stepCost[static_cast<std::size_t>(StepIndex(lower))];
+    return learned > 0.0 ? learned : (higher / lower) * (higher / lower);
+}
+
+void AutoRenderScale::Learn(double mean)
+{
+    if (!learning) return;
+    learning = false;
+    const bool wentUp = scale > learnFrom;
+    const float lower = wentUp ? learnFrom : scale;
+    const float higher = wentUp ? scale : learnFrom;
+    const double lowerMean = wentUp ? learnFromMean : mean;
+    const double higherMean = wentUp ? mean : learnFromMean;
+    if (!(lowerMean > 0.0) || !(higherMean > 0.0)) return;
+    // Within reason: a step never makes the frame cheaper, and more than four times its pixels'
+    // share is a change of load, not of the step.
+    const double pixels = (higher / lower) * (higher / lower);
+    const double measured = std::clamp(higherMean / lowerMean, 1.0, pixels * 4.0);
+    // A step up follows seconds of steady frames, so it measures the step. A step down follows a
+    // slow second, which may be a passing load: it may make the step look cheaper (the next step up
+    // then tries and measures it), never dearer, or a spike could hold the scale down for good.
+    double& cost = stepCost[static_cast<std::size_t>(StepIndex(lower))];
+    cost = wentUp ? measured : std::min(measured, StepCost(lower, higher));
+}
+
 bool AutoRenderScale::AddFrame(double seconds)
 {
     sum += seconds;
@@ -49,16 +83,18 @@ bool AutoRenderScale::AddFrame(double seconds)
         settling = false;
         return false;
     }
+    // The first second judged after a single step tells what that step really costs.
+    Learn(mean);
     const float before = scale;
     if (mean > budget * SlowShare) {
         roomyWindows = 0;
-        // Far over budget: the pixel count that would fit tells how far to go, two steps at most.
-        const double fit = scale * std::sqrt(budget * SlowShare / mean);
-        const int steps = fit < scale - Step ? 2 : 1;
-        scale = std::max(Lowest, scale - Step * static_cast<float>(steps));
+        // Far over budget: when one step down would still be slow, two steps.
+        const float down = std::max(Lowest, scale - Step);
+        const bool farOver = down > Lowest && down < scale && mean / StepCost(down, scale) > budget * SlowShare;
+        scale = std::max(Lowest, scale - Step * (farOver ? 2.0f : 1.0f));
     } else {
         const float up = std::min(1.0f, scale + Step);
-        const double predicted = mean * (up / scale) * (up / scale);
+        const double predicted = up > scale ? mean * StepCost(scale, up) : mean;
         roomyWindows = up > scale && predicted < budget * RoomyShare ? roomyWindows + 1 : 0;
         if (roomyWindows >= RoomyWindowsToStepUp) {
             roomyWindows = 0;
@@ -66,6 +102,10 @@ bool AutoRenderScale::AddFrame(double seconds)
         }
     }
     settling = scale != before;
+    // A single step is measured on both sides; two at once (far over) say little about either.
+    learning = settling && std::abs(std::abs(scale - before) - Step) < 1e-4f;
+    learnFrom = before;
+    learnFromMean = mean;
     return settling;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 
@@ -6,10 +7,14 @@ namespace engine {
 
 /// Keeps the frame inside its budget by changing the render scale: the mean work time of each
 /// second of frames (WindowFrames of them, or fewer when their work adds up to a second) is
-/// compared with the budget. Too slow: one step down (two when far over).
-/// Room to spare even at the next step up, counting the cost as growing with the pixels: one step
-/// up, but only after three such seconds in a row. A change is followed by a second that is not
-/// judged (the new size settles), so the picture changes rarely and never pumps back and forth.
+/// compared with the budget. Too slow: one step down (two when one would still be slow).
+/// Room to spare even at the next step up: one step up, but only after three such seconds in a
+/// row. A change is followed by a second that is not judged (the new size settles).
+/// What a step costs is learned: it starts as the growth in pixels; after a single step up, the
+/// first second judged at the new scale against the last one before it replaces it (a step down
+/// may only lower it). A step whose cost is more than its pixels (soft shadows turning on, say) is
+/// then predicted as it measured, so a step up that failed is not tried again until the load has
+/// fallen enough for it to fit: the picture changes rarely and never pumps back and forth.
 class AutoRenderScale {
 public:
     static constexpr float Lowest = 0.5f;
@@ -26,8 +31,20 @@ public:
     bool AddFrame(double seconds);
 
 private:
+    /// The step from `at` to the next one up.
+    static int StepIndex(float at);
+    /// How many times the frame's cost grows from `lower` to `higher`, one step apart.
+    double StepCost(float lower, float higher) const;
+    /// After a single step: what it cost, from the mean before it and `mean`, the first after.
+    void Learn(double mean);
+
     double budget;
     float scale;
+    /// Learned cost of each step up from Lowest (0: not measured yet, the pixels' share).
+    std::array<double, 4> stepCost{};
+    float learnFrom = 1.0f;
+    double learnFromMean = 0.0;
+    bool learning = false;
     double sum = 0.0;
     double lastMean = 0.0;
     int frames = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderScale.h"
@@ -97,6 +98,87 @@ TEST(AutoRenderScaleTest, SettlesWithoutPumpingWhenTheCostFollowsThePixels)
         } else if (scale.Scale() > AutoRenderScale::Lowest) {
             EXPECT_LE(settled, Budget) << fullMs << " ms settled over the budget at " << scale.Scale();
         }
+    }
+}
+
+/// A frame's cost as the software driver shows it: a fixed part (the stretch, the UI), a part that
+/// grows with the scene's pixels, and soft shadows from 0.75 up that add a constant and a per-pixel
+/// share of their own. `load` scales it all (a busier scene, a busier machine).
+struct ShadowStepCost {
+    double fixedMs;
+    double pixelMs;
+    double softMs;
+    double softPixelMs;
+    double load = 1.0;
+
+    double Seconds(float scale) const
+    {
+        const double pixels = static_cast<double>(scale) * scale;
+        const bool soft = scale >= 0.75f;
+        return load * (fixedMs + pixelMs * pixels + (soft ? softMs + softPixelMs * pixels : 0.0)) / 1000.0;
+    }
+};
+
+/// Runs `seconds` judged windows of the cost model, each a few percent off its mean (`jitter`, a
+/// fixed sequence); answers the changes, and those in the last `lastSeconds`.
+std::pair<int, int> Play(AutoRenderScale& scale, const ShadowStepCost& cost, int seconds, int lastSeconds,
+                         double jitter = 0.0)
+{
+    int changes = 0;
+    int late = 0;
+    unsigned noise = 12345u;
+    for (int second = 0; second < seconds; ++second) {
+        noise = noise * 1103515245u + 12345u;
+        const double off = jitter * (static_cast<double>((noise >> 16) % 2001u) / 1000.0 - 1.0);
+        const int now = Feed(scale, cost.Seconds(scale.Scale()) * (1.0 + off), 1);
+        changes += now;
+        if (second >= seconds - lastSeconds) late += now;
+    }
+    return {changes, late};
+}
+
+TEST(AutoRenderScaleTest, NeverPumpsAcrossAStepThatCostsMoreThanItsPixels)
+{
+    // Each model fits at 0.625, and its pixels alone say 0.75 fits too; soft shadows say otherwise.
+    struct Case {
+        const char* what;
+        ShadowStepCost cost;
+        double jitter;
+        float settled;
+    };
+    const Case cases[] = {
+        {"soft shadows add a constant", {3.0, 14.0, 6.0, 0.0}, 0.0, 0.625f},
+        {"soft shadows more than double the scene's pixels", {2.0, 12.0, 0.0, 14.4}, 0.0, 0.625f},
+        {"a constant and noisy seconds", {3.0, 14.0, 6.0, 0.0}, 0.04, 0.625f},
+        {"both, from a cheap fixed part", {1.0, 16.0, 2.0, 8.0}, 0.03, 0.625f},
+    };
+    for (const Case& c : cases) {
+        AutoRenderScale scale(Budget, 1.0f);
+        const auto [changes, late] = Play(scale, c.cost, 120, 100, c.jitter);
+        EXPECT_EQ(late, 0) << c.what << ": the scale went on changing, now " << scale.Scale();
+        EXPECT_LE(changes, 4) << c.what;
+        EXPECT_FLOAT_EQ(scale.Scale(), c.settled) << c.what;
+        EXPECT_LE(c.cost.Seconds(scale.Scale()), Budget) << c.what;
+    }
+}
+
+TEST(AutoRenderScaleTest, FollowsTheLoadDownAndBackUpAcrossTheShadowStep)
+{
+    ShadowStepCost cost{3.0, 14.0, 6.0, 0.0};
+    AutoRenderScale scale(Budget, 1.0f);
+    struct Phase {
+        double load;
+        float settled;
+    };
+    // Settles below the soft shadows; twice the load goes to the floor; back to the first load
+    // comes back up to where it was; a light load climbs over the shadow step; and back again.
+    const Phase phases[] = {{1.0, 0.625f}, {2.0, 0.5f}, {1.0, 0.625f}, {0.58, 0.75f}, {1.0, 0.625f}};
+    for (const Phase& phase : phases) {
+        cost.load = phase.load;
+        const auto [changes, late] = Play(scale, cost, 40, 20);
+        EXPECT_FLOAT_EQ(scale.Scale(), phase.settled) << "load " << phase.load;
+        EXPECT_EQ(late, 0) << "load " << phase.load << ": still changing after 20 s";
+        EXPECT_LE(changes, 4) << "load " << phase.load;
     }
 }
 
