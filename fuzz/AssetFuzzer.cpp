@@ -16,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/AssetLoading.h"
 #include "engine/resources/Resources.h"
+#include "fuzz/ScratchAssets.h"
 
 namespace {
 
@@ -24,32 +25,13 @@ namespace fs = std::filesystem;
 const char* const Name = "Fuzz/Input";
 
 // A private copy of the game's assets, so the input can refer to real ones and replaces nothing.
-struct Setup {
-    std::string folder;
+struct Setup : fuzzsupport::ScratchAssets {
     std::string input;
-    engine::ScopedLogCapture quiet;
-    std::unique_ptr<engine::Engine> engine;
 
-    Setup()
+    Setup() : ScratchAssets("assets")
     {
-        folder = (fs::temp_directory_path() / ("lanedash-fuzz-assets-" + std::to_string(::getpid()))).string();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-        fs::copy(engine::Application::ResourcesDirectory(), folder, fs::copy_options::recursive, ec);
-        if (ec) {
-            std::fprintf(stderr, "cannot copy the assets to %s: %s\n", folder.c_str(), ec.message().c_str());
-            std::exit(1);
-        }
-        fs::create_directories(fs::path(folder) / "Fuzz");
+        std::filesystem::create_directories(std::filesystem::path(folder) / "Fuzz");
         input = folder + "/" + Name + ".json";
-        engine::Application::SetResourcesDirectory(folder);
-        engine::Application::SetHeadless(true);
-        engine = std::make_unique<engine::Engine>();
-    }
-    ~Setup()
-    {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "engine/resources/AssetLoading.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "fuzz/ScratchAssets.h"
 #include "game/session/Level.h"
 #include "game/session/LevelLimits.h"
 #include "game/world/LevelRoot.h"
@@ -31,32 +32,10 @@ namespace fs = std::filesystem;
 const char* const Name = "Levels/Fuzz";
 
 // A private copy of the game's assets, so the level can name real pieces and traffic bands.
-struct Setup {
-    std::string folder;
+struct Setup : fuzzsupport::ScratchAssets {
     std::string input;
-    engine::ScopedLogCapture quiet;
-    std::unique_ptr<engine::Engine> engine;
 
-    Setup()
-    {
-        folder = (fs::temp_directory_path() / ("lanedash-fuzz-level-" + std::to_string(::getpid()))).string();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-        fs::copy(engine::Application::ResourcesDirectory(), folder, fs::copy_options::recursive, ec);
-        if (ec) {
-            std::fprintf(stderr, "cannot copy the assets to %s: %s\n", folder.c_str(), ec.message().c_str());
-            std::exit(1);
-        }
-        input = folder + "/" + Name + ".json";
-        engine::Application::SetResourcesDirectory(folder);
-        engine::Application::SetHeadless(true);
-        engine = std::make_unique<engine::Engine>();
-    }
-    ~Setup()
-    {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    Setup() : ScratchAssets("level") { input = folder + "/" + Name + ".json"; }
 };
 
 } // namespace
