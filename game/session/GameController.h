@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +48,9 @@ public:
     bool usedSecondChance = false;
     /// The stored meter saved when a crash offers a second chance; −1 when nothing is saved.
     int cachedPowerupCount = -1;
+    /// The scenery each level was given this session (see ReskinResources::SceneryCombo), so a
+    /// level played again keeps its look.
+    std::map<int, std::size_t> keptScenery;
     /// What the last won run earned; the won screen pays and shows it.
     LevelReward wonReward;
 

@@ -154,10 +154,12 @@ void LevelRoot::SetupReskin()
     auto resources = ReskinResources::Instance();
     if (!resources) return;
     const auto config = GlobalConfig::Values();
-    SetupReskin(*resources, config->myCarColorType, config->mapTheme);
+    GameController* game = GameController::Current();
+    SetupReskin(*resources, config->myCarColorType, config->mapTheme, game ? &game->keptScenery : nullptr);
 }
 
-void LevelRoot::SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColorType mode, MapTheme configuredTheme)
+void LevelRoot::SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColorType mode, MapTheme configuredTheme,
+                            ReskinResources::KeptCombos* keptScenery)
 {
     const std::vector<ReskinItem::ColorTag> carColors = resources.CarColors(levelIndex, mode);
     std::vector<ReskinItem::ColorTag> avoided = ReskinResources::AvoidedColors(carColors, mode);
@@ -187,7 +189,7 @@ void LevelRoot::SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColor
         avoided.push_back(ReskinItem::ColorTag::Red);
         avoided.push_back(ReskinItem::ColorTag::Red2);
     }
-    const ReskinResources::ItemColors* combo = resources.SceneryCombo(levelIndex, avoided);
+    const ReskinResources::ItemColors* combo = resources.SceneryCombo(levelIndex, avoided, keptScenery);
     if (!combo) return;
 
     std::vector<std::pair<std::string, std::vector<ReskinBase*>>> groups;

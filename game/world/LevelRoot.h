@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/resources/TemplateRef.h"
 #include "engine/routine/Routine.h"
+#include "game/world/ReskinResources.h"
 #include "kit/time/TimeManager.h"
 
 class Car;
@@ -19,7 +20,6 @@ class Floor;
 class Level;
 class MapPiece;
 class ReskinHolder;
-class ReskinResources;
 
 namespace engine {
 class Transform;
@@ -79,8 +79,10 @@ public:
     void PickRandomMapTheme();
     /// Dresses the level from the "ReskinResources" asset and the global configuration.
     void SetupReskin();
-    /// The same from given resources, car colour mode and configured map theme.
-    void SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColorType mode, MapTheme configuredTheme);
+    /// The same from given resources, car colour mode and configured map theme; given the session's
+    /// kept scenery picks, a level built again keeps its scenery.
+    void SetupReskin(ReskinResources& resources, GlobalConfig::MyCarColorType mode, MapTheme configuredTheme,
+                     ReskinResources::KeptCombos* keptScenery = nullptr);
     void SetupDynamics();
     void StartPlaying();
     void StopPlaying();

@@ -154,7 +154,8 @@ std::vector<ColorTag> ReskinResources::AvoidedColors(const std::vector<ColorTag>
     return ReskinItem::GetSimilarColors(carColors);
 }
 
-const ReskinResources::ItemColors* ReskinResources::SceneryCombo(int level, const std::vector<ColorTag>& avoided)
+const ReskinResources::ItemColors* ReskinResources::SceneryCombo(int level, const std::vector<ColorTag>& avoided,
+                                                                 KeptCombos* kept)
 {
     const std::vector<ItemColors>& all = AllManualCombos();
     const ReskinItem* floorItem = manualComboLink.floorItem.get();
@@ -174,11 +175,14 @@ const ReskinResources::ItemColors* ReskinResources::SceneryCombo(int level, cons
     // The draw is made every time, so the game's random sequence is the same whether or not a
     // kept combination is taken.
     auto picked = Corvid::ArrayExtensions::GetRandom(candidates);
-    if (auto kept = keptSceneryCombos.find(level); kept != keptSceneryCombos.end() && kept->second < all.size()) {
-        const ItemColors* combo = &all[kept->second];
-        if (std::find(candidates.begin(), candidates.end(), combo) != candidates.end()) return combo;
+    if (kept) {
+        auto given = kept->find(level);
+        if (given != kept->end() && given->second < all.size()) {
+            const ItemColors* combo = &all[given->second];
+            if (std::find(candidates.begin(), candidates.end(), combo) != candidates.end()) return combo;
+        }
     }
     if (!picked) return nullptr;
-    keptSceneryCombos[level] = static_cast<std::size_t>(*picked - all.data());
+    if (kept) (*kept)[level] = static_cast<std::size_t>(*picked - all.data());
     return *picked;
 }

@@ -56,11 +56,12 @@ public:
     /// The colours traffic and the floor stay clear of: those alike to the car colour in single mode.
     static std::vector<ReskinItem::ColorTag> AvoidedColors(const std::vector<ReskinItem::ColorTag>& carColors,
                                                            GlobalConfig::MyCarColorType mode);
+    /// Per level, the index into AllManualCombos of the combination it was given.
+    using KeptCombos = std::map<int, std::size_t>;
     /// The scenery combination for a level: a random one whose floor colour is not avoided, or the
-    /// fixed choice of levels 11, 30 and 15; none when nothing qualifies. A level built again while
-    /// the app runs (a restart, a retry) keeps the combination it was first given, as it keeps its
-    /// car colour, so the scenery does not change under the player between tries.
-    const ItemColors* SceneryCombo(int level, const std::vector<ReskinItem::ColorTag>& avoided);
-    /// Index into AllManualCombos of the combination each level was given.
-    std::map<int, std::size_t> keptSceneryCombos;
+    /// fixed choice of levels 11, 30 and 15; none when nothing qualifies. Given `kept` (the session's
+    /// picks), a level built again keeps the combination it was first given while its floor is not
+    /// avoided, so the scenery does not change under the player between tries.
+    const ItemColors* SceneryCombo(int level, const std::vector<ReskinItem::ColorTag>& avoided,
+                                   KeptCombos* kept = nullptr);
 };

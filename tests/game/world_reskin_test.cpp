@@ -125,7 +125,6 @@ TEST_F(RecordedPicks, ThemesCarColoursAndSceneryForGivenLevelsAndSeeds)
         const std::vector<Color> avoided =
             ReskinResources::AvoidedColors(resources->CarColors(row.level, Mode::Single), Mode::Single);
         engine::Random::InitState(row.seed);
-        resources->keptSceneryCombos.clear(); // each row is a level's first build in a fresh launch
         const ReskinResources::ItemColors* combo = resources->SceneryCombo(row.level, avoided);
         ASSERT_NE(combo, nullptr);
         std::string text;
@@ -220,7 +219,6 @@ protected:
         root->levelIndex = level;
         for (int i = 0; i < runs; ++i) {
             engine::Random::InitState(i + 1);
-            resources.keptSceneryCombos.clear();
             root->SetupReskin(resources, mode, theme);
             seen.insert(Worn(floor));
         }
@@ -282,7 +280,6 @@ TEST_F(Reskin, MultiModeShufflesInTheRandomSequenceBeforeTheSceneryDraw)
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(testing::Message() << "level " << level << ", seed " << seed);
             root->levelIndex = level;
-            resources.keptSceneryCombos.clear();
             engine::Random::InitState(seed);
             root->SetupReskin(resources, Mode::Multi, MapTheme::City);
             const std::string worn = Worn(floor);
@@ -355,20 +352,19 @@ TEST_F(Reskin, SingleModeColourHoldsForTheSessionAndMovesWithTheSeed)
 // random sequence moves on as before.
 TEST_F(Reskin, ALevelBuiltAgainKeepsItsSceneryAndTheRandomSequence)
 {
+    ReskinResources::KeptCombos kept; // the session's picks
     root->levelIndex = 3;
     engine::Random::InitState(7);
-    root->SetupReskin(resources, Mode::Single, MapTheme::City);
+    root->SetupReskin(resources, Mode::Single, MapTheme::City, &kept);
     const std::string first = Worn(floor);
     std::set<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         engine::Random::InitState(100 + i);
-        root->SetupReskin(resources, Mode::Single, MapTheme::City);
+        root->SetupReskin(resources, Mode::Single, MapTheme::City, &kept);
         seen.insert(Worn(floor));
         const float after = engine::Random::Value();
         engine::Random::InitState(100 + i);
-        ReskinResources fresh = resources;
-        fresh.keptSceneryCombos.clear();
-        fresh.SceneryCombo(3, ReskinResources::AvoidedColors({Color::Blue}, Mode::Single));
+        resources.SceneryCombo(3, ReskinResources::AvoidedColors({Color::Blue}, Mode::Single));
         EXPECT_EQ(engine::Random::Value(), after) << "the draw is made either way";
     }
     EXPECT_EQ(seen, std::set<std::string>{first});
@@ -378,14 +374,14 @@ TEST_F(Reskin, ALevelBuiltAgainKeepsItsSceneryAndTheRandomSequence)
     std::set<std::string> others;
     for (int i = 0; i < 20; ++i) {
         engine::Random::InitState(200 + i);
-        resources.keptSceneryCombos.erase(4);
-        root->SetupReskin(resources, Mode::Single, MapTheme::City);
+        kept.erase(4);
+        root->SetupReskin(resources, Mode::Single, MapTheme::City, &kept);
         others.insert(Worn(floor));
     }
     EXPECT_GT(others.size(), 1u);
-    resources.keptSceneryCombos[5] = static_cast<std::size_t>(Color::Blue); // combos follow the colour order
+    kept[5] = static_cast<std::size_t>(Color::Blue); // combos follow the colour order
     root->levelIndex = 5;
-    root->SetupReskin(resources, Mode::Single, MapTheme::City);
+    root->SetupReskin(resources, Mode::Single, MapTheme::City, &kept);
     EXPECT_NE(Worn(floor), "Blue") << "the cars are blue";
 }
 
