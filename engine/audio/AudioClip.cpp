@@ -29,8 +29,18 @@ AudioClip::AudioClip(std::string name_, std::vector<std::int16_t> samples_)
 {
 }
 
+AudioClip::AudioClip(std::string name_, Maker make_) : name(std::move(name_)), make(std::move(make_)) {}
+
+void AudioClip::Make() const
+{
+    Maker maker = std::move(make);
+    make = nullptr;
+    samples = maker();
+}
+
 std::vector<std::uint8_t> AudioClip::ToWav() const
 {
+    const std::vector<std::int16_t>& samples = Samples();
     constexpr std::uint16_t channels = 1;
     constexpr std::uint16_t bits = 16;
     constexpr std::uint16_t blockAlign = channels * bits / 8;

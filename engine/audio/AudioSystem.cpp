@@ -94,7 +94,7 @@ Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<const AudioClip>& clip)
 
 std::map<std::string, std::shared_ptr<const AudioClip>>& AudioSystem::Clips() const
 {
-    // Synthesised when first asked for: most engines (tests, tools) never play a sound.
+    // Listed when first asked for; each is synthesised only when its samples are needed.
     if (!builtInsMade) {
         builtInsMade = true;
         for (auto& clip : BuiltInSounds()) clips[clip->Name()] = std::move(clip);
@@ -125,7 +125,10 @@ std::vector<std::string> AudioSystem::ClipNames() const
 
 VoiceId AudioSystem::Play(std::shared_ptr<const AudioClip> clip, float volume, AudioBus bus, bool loop)
 {
-    if (!clip || clip->Samples().empty()) return 0;
+    if (!clip) return 0;
+    // Without a device a loop sounds (in silence) until stopped and needs none of its samples, so a
+    // synthesised one is never made; a one-shot needs its length, and an empty clip plays nothing.
+    if ((deviceOpen || !loop || clip->Made()) && clip->Samples().empty()) return 0;
     Voice voice{++lastVoice, clip, std::clamp(volume, 0.0f, 1.0f), bus, loop, Now(), -1};
     if (deviceOpen) {
         if (Mix_Chunk* chunk = ChunkFor(clip)) {

@@ -1,6 +1,7 @@
 #include "engine/audio/BuiltInSounds.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/audio/Synth.h"
@@ -15,10 +16,14 @@ using Wave = Synth::Wave;
 // without clipping; how loud each is heard is the mix's business (the volume it is played at).
 constexpr float Level = 0.7f;
 
-std::shared_ptr<const AudioClip> Make(const std::string& name, Signal signal, float peak = Level)
+/// A clip synthesised when it is first needed.
+std::shared_ptr<const AudioClip> Make(const std::string& name, std::function<Signal()> synthesise, float peak = Level)
 {
-    Synth::Normalize(signal, peak);
-    return std::make_shared<AudioClip>(name, Synth::ToPcm(signal));
+    return std::make_shared<AudioClip>(name, [synthesise = std::move(synthesise), peak] {
+        Signal signal = synthesise();
+        Synth::Normalize(signal, peak);
+        return Synth::ToPcm(signal);
+    });
 }
 
 float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
@@ -186,11 +191,11 @@ Signal Music()
 std::vector<std::shared_ptr<const AudioClip>> BuiltInSounds()
 {
     std::vector<std::shared_ptr<const AudioClip>> clips = {
-        Make("tap", Tap()),           Make("click", Click()), Make("coin", Coin()),          Make("pass", Pass()),
-        Make("nearmiss", NearMiss()), Make("crash", Crash()), Make("siren", Siren(), 0.32f), Make("win", Win()),
-        Make("lose", Lose()),         Make("tick", Tick()),   Make("music", Music(), 0.42f)};
+        Make("tap", Tap),           Make("click", Click), Make("coin", Coin),          Make("pass", Pass),
+        Make("nearmiss", NearMiss), Make("crash", Crash), Make("siren", Siren, 0.32f), Make("win", Win),
+        Make("lose", Lose),         Make("tick", Tick),   Make("music", Music, 0.42f)};
     for (int step = 1; step <= ChainSteps; ++step)
-        clips.push_back(Make("chain" + std::to_string(step), ChainStep(step)));
+        clips.push_back(Make("chain" + std::to_string(step), [step] { return ChainStep(step); }));
     return clips;
 }
 

@@ -170,7 +170,7 @@ private:
             const auto* src =
                 static_cast<const std::uint8_t*>(image->pixels) + static_cast<std::ptrdiff_t>(row) * image->pitch;
             const int atlasRow = shelfY + (h - 1 - row);
-            std::uint8_t* dst = atlas->pixels.data() + (static_cast<std::size_t>(atlasRow) * AtlasWidth + shelfX) * 4;
+            std::uint8_t* dst = atlas->Pixels().data() + (static_cast<std::size_t>(atlasRow) * AtlasWidth + shelfX) * 4;
             for (int x = 0; x < w; ++x) {
                 // White glyphs: the colour comes from the vertex tint, the shape from alpha.
                 dst[x * 4 + 0] = 255;
@@ -189,7 +189,7 @@ private:
     {
         // Rows are bottom first, so doubling the height keeps every placed glyph where it was.
         atlas->height *= 2;
-        atlas->pixels.resize(static_cast<std::size_t>(AtlasWidth) * static_cast<std::size_t>(atlas->height) * 4, 0);
+        atlas->Pixels().resize(static_cast<std::size_t>(AtlasWidth) * static_cast<std::size_t>(atlas->height) * 4, 0);
         ++atlas->version;
         grewDuringLayout = true;
     }

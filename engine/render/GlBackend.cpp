@@ -538,7 +538,7 @@ GLuint GlBackend::TextureOf(const TexturePtr& texture)
         glBindTexture(GL_TEXTURE_2D, entry.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels.data());
+                     texture->Pixels().data());
         const GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -1177,7 +1177,7 @@ namespace gl {
 bool HasPixels(const TexturePtr& texture)
 {
     return texture && texture->width > 0 && texture->height > 0 &&
-           texture->pixels.size() >=
+           texture->Pixels().size() >=
                static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
 }
 

@@ -36,15 +36,22 @@ TexturePtr Blank(const std::string& name, int width, int height)
     return t;
 }
 
+/// A texture painted when its pixels are first asked for: a run without graphics never paints.
+TexturePtr Painted(const std::string& name, int width, int height, Texture::Painter paint)
+{
+    return std::make_shared<Texture>(name, std::max(1, width), std::max(1, height), std::move(paint));
+}
+
 /// Paints a colour over the texture where the shape covers it (alpha blended, rows bottom first).
 void Paint(Texture& t, const Distance& shape, Color color)
 {
+    std::uint8_t* pixels = t.Pixels().data();
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) {
             const float a = Coverage(shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})) * color.a;
             if (a <= 0.0f) continue;
             std::uint8_t* px =
-                t.pixels.data() +
+                pixels +
                 (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
             const float below = px[3] / 255.0f;
             const float out = a + below * (1.0f - a);
@@ -55,7 +62,6 @@ void Paint(Texture& t, const Distance& shape, Color color)
             }
             px[3] = static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(out) * 255.0f));
         }
-    ++t.version;
 }
 
 SpritePtr MakeSprite(const std::string& name, TexturePtr texture, Vector4 border = {0, 0, 0, 0})
@@ -78,8 +84,7 @@ SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make)
 
 SpritePtr Shape(const std::string& name, int width, int height, const Distance& shape, Vector4 border = {})
 {
-    TexturePtr t = Blank(name, width, height);
-    Paint(*t, shape, Color::White());
+    TexturePtr t = Painted(name, width, height, [shape](Texture& texture) { Paint(texture, shape, Color::White()); });
     return MakeSprite(name, t, border);
 }
 
@@ -137,7 +142,7 @@ SpritePtr SpriteFactory::White()
 {
     return Cached("White", [] {
         TexturePtr t = Blank("White", 4, 4);
-        std::fill(t->pixels.begin(), t->pixels.end(), std::uint8_t{255});
+        std::fill(t->Pixels().begin(), t->Pixels().end(), std::uint8_t{255});
         return MakeSprite("White", t);
     });
 }
@@ -146,17 +151,19 @@ SpritePtr SpriteFactory::SoftDot(int diameter)
 {
     diameter = std::max(2, diameter);
     return Cached("SoftDot" + std::to_string(diameter), [&] {
-        TexturePtr t = Blank("SoftDot", diameter, diameter);
-        const float r = 0.5f * static_cast<float>(diameter);
-        for (int y = 0; y < diameter; ++y)
-            for (int x = 0; x < diameter; ++x) {
-                const float d =
-                    Length(Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vector2(r, r)) / r;
-                const float a = Mathf::Clamp01(1.0f - d);
-                std::uint8_t* px = t->pixels.data() + (static_cast<std::size_t>(y * diameter + x)) * 4;
-                px[0] = px[1] = px[2] = 255;
-                px[3] = static_cast<std::uint8_t>(std::lround(a * a * 255.0f));
-            }
+        TexturePtr t = Painted("SoftDot", diameter, diameter, [diameter](Texture& texture) {
+            const float r = 0.5f * static_cast<float>(diameter);
+            std::uint8_t* pixels = texture.Pixels().data();
+            for (int y = 0; y < diameter; ++y)
+                for (int x = 0; x < diameter; ++x) {
+                    const float d =
+                        Length(Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vector2(r, r)) / r;
+                    const float a = Mathf::Clamp01(1.0f - d);
+                    std::uint8_t* px = pixels + (static_cast<std::size_t>(y * diameter + x)) * 4;
+                    px[0] = px[1] = px[2] = 255;
+                    px[3] = static_cast<std::uint8_t>(std::lround(a * a * 255.0f));
+                }
+        });
         return MakeSprite("SoftDot", t);
     });
 }
@@ -165,72 +172,74 @@ SpritePtr SpriteFactory::Face(FaceKind kind, int size)
 {
     size = std::max(16, size);
     return Cached("Face" + std::to_string(static_cast<int>(kind)) + "s" + std::to_string(size), [&] {
-        TexturePtr t = Blank("Face", size, size);
-        const float s = static_cast<float>(size);
-        const Vector2 c(0.5f * s, 0.5f * s);
-        const Color skin(1.0f, 0.80f, 0.20f), rim(0.86f, 0.56f, 0.08f), ink(0.32f, 0.18f, 0.06f);
-        const float line = std::max(1.5f, 0.035f * s);
-        Paint(
-            *t, [=](Vector2 p) { return Disc(p, c, 0.5f * s - 1.0f); }, rim);
-        Paint(
-            *t, [=](Vector2 p) { return Disc(p, c, 0.5f * s - 1.0f - line); }, skin);
-        const Vector2 leftEye(0.35f * s, 0.60f * s), rightEye(0.65f * s, 0.60f * s);
-        const float eye = 0.065f * s;
-        const float mouthRadius = 0.24f * s;
-        switch (kind) {
-        case FaceKind::Happy:
+        TexturePtr t = Painted("Face", size, size, [kind, size](Texture& texture) {
+            const float s = static_cast<float>(size);
+            const Vector2 c(0.5f * s, 0.5f * s);
+            const Color skin(1.0f, 0.80f, 0.20f), rim(0.86f, 0.56f, 0.08f), ink(0.32f, 0.18f, 0.06f);
+            const float line = std::max(1.5f, 0.035f * s);
             Paint(
-                *t, [=](Vector2 p) { return std::min(Disc(p, leftEye, eye), Disc(p, rightEye, eye)); }, ink);
-            // The lower half of a ring: a smile.
+                texture, [=](Vector2 p) { return Disc(p, c, 0.5f * s - 1.0f); }, rim);
             Paint(
-                *t,
-                [=](Vector2 p) {
-                    const float ring = std::fabs(Length(p - Vector2(c.x, 0.5f * s)) - mouthRadius) - line;
-                    return std::max(ring, p.y - 0.44f * s);
-                },
-                ink);
-            break;
-        case FaceKind::Grin:
-            // Closed happy eyes (arcs) and a wide open mouth.
-            Paint(
-                *t,
-                [=](Vector2 p) {
-                    auto arc = [&](Vector2 at) {
-                        return std::max(std::fabs(Length(p - at) - eye) - 0.6f * line, at.y - p.y);
-                    };
-                    return std::min(arc(leftEye), arc(rightEye));
-                },
-                ink);
-            Paint(
-                *t, [=](Vector2 p) { return std::max(Disc(p, Vector2(c.x, 0.42f * s), mouthRadius), p.y - 0.42f * s); },
-                ink);
-            break;
-        case FaceKind::Surprised:
-            Paint(
-                *t, [=](Vector2 p) { return std::min(Disc(p, leftEye, eye), Disc(p, rightEye, eye)); }, ink);
-            Paint(
-                *t, [=](Vector2 p) { return Disc(p, Vector2(c.x, 0.30f * s), 0.09f * s); }, ink);
-            break;
-        case FaceKind::Dizzy:
-            Paint(
-                *t,
-                [=](Vector2 p) {
-                    auto cross = [&](Vector2 at) {
-                        const Vector2 d(eye, eye);
-                        return std::min(Segment(p, at - d, at + d, 0.5f * line),
-                                        Segment(p, at + Vector2(-eye, eye), at + Vector2(eye, -eye), 0.5f * line));
-                    };
-                    return std::min(cross(leftEye), cross(rightEye));
-                },
-                ink);
-            Paint(
-                *t,
-                [=](Vector2 p) {
-                    return Segment(p, Vector2(0.34f * s, 0.30f * s), Vector2(0.66f * s, 0.30f * s), 0.6f * line);
-                },
-                ink);
-            break;
-        }
+                texture, [=](Vector2 p) { return Disc(p, c, 0.5f * s - 1.0f - line); }, skin);
+            const Vector2 leftEye(0.35f * s, 0.60f * s), rightEye(0.65f * s, 0.60f * s);
+            const float eye = 0.065f * s;
+            const float mouthRadius = 0.24f * s;
+            switch (kind) {
+            case FaceKind::Happy:
+                Paint(
+                    texture, [=](Vector2 p) { return std::min(Disc(p, leftEye, eye), Disc(p, rightEye, eye)); }, ink);
+                // The lower half of a ring: a smile.
+                Paint(
+                    texture,
+                    [=](Vector2 p) {
+                        const float ring = std::fabs(Length(p - Vector2(c.x, 0.5f * s)) - mouthRadius) - line;
+                        return std::max(ring, p.y - 0.44f * s);
+                    },
+                    ink);
+                break;
+            case FaceKind::Grin:
+                // Closed happy eyes (arcs) and a wide open mouth.
+                Paint(
+                    texture,
+                    [=](Vector2 p) {
+                        auto arc = [&](Vector2 at) {
+                            return std::max(std::fabs(Length(p - at) - eye) - 0.6f * line, at.y - p.y);
+                        };
+                        return std::min(arc(leftEye), arc(rightEye));
+                    },
+                    ink);
+                Paint(
+                    texture,
+                    [=](Vector2 p) { return std::max(Disc(p, Vector2(c.x, 0.42f * s), mouthRadius), p.y - 0.42f * s); },
+                    ink);
+                break;
+            case FaceKind::Surprised:
+                Paint(
+                    texture, [=](Vector2 p) { return std::min(Disc(p, leftEye, eye), Disc(p, rightEye, eye)); }, ink);
+                Paint(
+                    texture, [=](Vector2 p) { return Disc(p, Vector2(c.x, 0.30f * s), 0.09f * s); }, ink);
+                break;
+            case FaceKind::Dizzy:
+                Paint(
+                    texture,
+                    [=](Vector2 p) {
+                        auto cross = [&](Vector2 at) {
+                            const Vector2 d(eye, eye);
+                            return std::min(Segment(p, at - d, at + d, 0.5f * line),
+                                            Segment(p, at + Vector2(-eye, eye), at + Vector2(eye, -eye), 0.5f * line));
+                        };
+                        return std::min(cross(leftEye), cross(rightEye));
+                    },
+                    ink);
+                Paint(
+                    texture,
+                    [=](Vector2 p) {
+                        return Segment(p, Vector2(0.34f * s, 0.30f * s), Vector2(0.66f * s, 0.30f * s), 0.6f * line);
+                    },
+                    ink);
+                break;
+            }
+        });
         return MakeSprite("Face", t);
     });
 }

@@ -17,7 +17,7 @@ constexpr const char* NewBestClip = "newbest";
 constexpr const char* BuyClip = "buy";
 
 // A car pulling away: a low growl that revs up, with a little tyre hiss on top.
-std::shared_ptr<const engine::AudioClip> MakeSend()
+std::vector<std::int16_t> MakeSend()
 {
     using engine::Synth;
     Synth::Signal s = Synth::Sweep(95.0f, 230.0f, 0.24, Synth::Wave::Saw);
@@ -28,11 +28,11 @@ std::shared_ptr<const engine::AudioClip> MakeSend()
     Synth::MixInto(s, hiss, 0.0, 0.25f);
     Synth::Envelope(s, 0.01, 0.08);
     Synth::Normalize(s, 0.7f);
-    return std::make_shared<engine::AudioClip>(SendClip, Synth::ToPcm(s));
+    return Synth::ToPcm(s);
 }
 
 // A new best score: a quick climb of bright notes with a shimmer on the last, above the win's jingle.
-std::shared_ptr<const engine::AudioClip> MakeNewBest()
+std::vector<std::int16_t> MakeNewBest()
 {
     using engine::Synth;
     Synth::Signal s;
@@ -49,11 +49,11 @@ std::shared_ptr<const engine::AudioClip> MakeNewBest()
     Synth::Envelope(shimmer, 0.01, 0.1);
     Synth::MixInto(s, shimmer, 0.28, 0.25f);
     Synth::Normalize(s, 0.7f);
-    return std::make_shared<engine::AudioClip>(NewBestClip, Synth::ToPcm(s));
+    return Synth::ToPcm(s);
 }
 
 // A purchase: two short bell strikes, a fifth apart.
-std::shared_ptr<const engine::AudioClip> MakeBuy()
+std::vector<std::int16_t> MakeBuy()
 {
     using engine::Synth;
     Synth::Signal s;
@@ -66,12 +66,12 @@ std::shared_ptr<const engine::AudioClip> MakeBuy()
         Synth::MixInto(s, note, 0.08 * i);
     }
     Synth::Normalize(s, 0.7f);
-    return std::make_shared<engine::AudioClip>(BuyClip, Synth::ToPcm(s));
+    return Synth::ToPcm(s);
 }
 
 struct MadeClip {
     const char* name;
-    std::shared_ptr<const engine::AudioClip> (*make)();
+    std::vector<std::int16_t> (*make)(); // synthesises the clip when it is first needed
 };
 constexpr MadeClip GameClips[] = {{SendClip, MakeSend}, {NewBestClip, MakeNewBest}, {BuyClip, MakeBuy}};
 
@@ -93,7 +93,8 @@ std::shared_ptr<const engine::AudioClip> Find(engine::AudioSystem& audio, const 
     for (const MadeClip& made : GameClips) {
         if (name != made.name) continue;
         const std::vector<std::string> names = audio.ClipNames();
-        if (std::find(names.begin(), names.end(), name) == names.end()) audio.AddClip(made.make());
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            audio.AddClip(std::make_shared<engine::AudioClip>(made.name, made.make));
     }
     return audio.Clip(name);
 }

@@ -109,10 +109,10 @@ void Turntable::TakePicture()
     const std::size_t count = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height);
     if (rgb.size() < count * 3) return;
     for (std::size_t i = 0; i < count; ++i) {
-        texture->pixels[i * 4] = rgb[i * 3];
-        texture->pixels[i * 4 + 1] = rgb[i * 3 + 1];
-        texture->pixels[i * 4 + 2] = rgb[i * 3 + 2];
-        texture->pixels[i * 4 + 3] = 255;
+        texture->Pixels()[i * 4] = rgb[i * 3];
+        texture->Pixels()[i * 4 + 1] = rgb[i * 3 + 1];
+        texture->Pixels()[i * 4 + 2] = rgb[i * 3 + 2];
+        texture->Pixels()[i * 4 + 3] = 255;
     }
     ++texture->version;
 }

@@ -59,7 +59,7 @@ private:
     std::optional<std::string> previous;
 };
 
-TEST_F(AudioTest, TheGamesSoundsAreSynthesisedAtStartUp)
+TEST_F(AudioTest, TheGamesSoundsAreThereByName)
 {
     AudioSystem* audio = AudioSystem::Current();
     for (const char* name : {"tap", "click", "coin", "pass", "nearmiss", "chain1", "chain8", "tick", "crash", "siren",
@@ -78,6 +78,35 @@ TEST_F(AudioTest, TheGamesSoundsAreSynthesisedAtStartUp)
     }
     EXPECT_EQ(audio->Clip("nope"), nullptr);
     EXPECT_TRUE(LogSink().Contains("no clip named \"nope\""));
+}
+
+TEST_F(AudioTest, ASoundIsSynthesisedOnlyWhenItsSamplesAreNeeded)
+{
+    // Headless: no device, so a loop sounds in silence until stopped and never needs its samples;
+    // a one-shot needs its length.
+    AudioSystem* audio = AudioSystem::Current();
+    const auto siren = audio->Clip("siren");
+    const auto coin = audio->Clip("coin");
+    ASSERT_TRUE(siren && coin);
+    EXPECT_FALSE(siren->Made());
+    EXPECT_FALSE(coin->Made());
+    AudioSource* looped = MakeSource("siren", true);
+    looped->Play();
+    Seconds(1.0);
+    EXPECT_TRUE(looped->IsPlaying());
+    EXPECT_FALSE(siren->Made());
+    MakeSource("coin")->Play();
+    EXPECT_TRUE(coin->Made());
+
+    // Made on demand or at once, a clip is the same sound.
+    const AudioClip made("made", [] { return std::vector<std::int16_t>{3, -4}; });
+    EXPECT_FALSE(made.Made());
+    EXPECT_DOUBLE_EQ(made.Length(), 2.0 / AudioClip::SampleRate);
+    EXPECT_EQ(made.ToWav(), AudioClip("made", {3, -4}).ToWav());
+    // An empty clip plays nothing, looped or not, once it is known to be empty.
+    const auto empty = std::make_shared<AudioClip>("empty", [] { return std::vector<std::int16_t>{}; });
+    EXPECT_EQ(audio->Play(empty, 1.0f, AudioBus::Effects, false), 0u);
+    EXPECT_EQ(audio->Play(empty, 1.0f, AudioBus::Effects, true), 0u);
 }
 
 TEST_F(AudioTest, ClipsBecomeWavImagesTheMixerCanRead)

@@ -48,7 +48,7 @@ TEST(RenderFont, AtlasHoldsGlyphsAndGrowsWithoutLosingThem)
     const TexturePtr atlas = font->Atlas();
     ASSERT_TRUE(atlas);
     int opaque = 0;
-    for (std::size_t i = 3; i < atlas->pixels.size(); i += 4) opaque += atlas->pixels[i] > 128;
+    for (std::size_t i = 3; i < atlas->Pixels().size(); i += 4) opaque += atlas->Pixels()[i] > 128;
     EXPECT_GT(opaque, 50) << "the A is in the atlas";
 
     const std::vector<GlyphQuad> before = font->LayoutLine("A");
@@ -65,10 +65,10 @@ TEST(RenderFont, AtlasHoldsGlyphsAndGrowsWithoutLosingThem)
     int column = 0;
     for (int y = static_cast<int>(a.uvMin.y * static_cast<float>(atlas->height));
          y < static_cast<int>(a.uvMax.y * static_cast<float>(atlas->height)); ++y)
-        column += atlas->pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas->width) +
-                                 static_cast<std::size_t>(x)) *
-                                    4 +
-                                3] > 128;
+        column += atlas->Pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas->width) +
+                                   static_cast<std::size_t>(x)) *
+                                      4 +
+                                  3] > 128;
     EXPECT_GT(column, 5) << "the A's middle column is still where its quad says";
 }
 

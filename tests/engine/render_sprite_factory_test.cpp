@@ -11,8 +11,8 @@ int Alpha(const Sprite& s, int x, int y)
 {
     const Texture& t = *s.texture;
     return t
-        .pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4 +
-                3];
+        .Pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4 +
+                  3];
 }
 
 TEST(RenderSpriteFactory, CircleIsOpaqueInsideAndClearInTheCorners)
@@ -58,13 +58,30 @@ TEST(RenderSpriteFactory, FacesAreYellowDiscsWithDistinctFeatures)
     for (const SpritePtr& face : {happy, surprised, dizzy}) {
         EXPECT_EQ(Alpha(*face, 0, 0), 0);
         // A cheek: well inside the disc, clear of eyes and mouth.
-        const std::uint8_t* cheek = face->texture->pixels.data() + (static_cast<std::size_t>(40) * 64 + 10) * 4;
+        const std::uint8_t* cheek = face->texture->Pixels().data() + (static_cast<std::size_t>(40) * 64 + 10) * 4;
         EXPECT_GT(cheek[0], 200);
         EXPECT_GT(cheek[1], 150);
         EXPECT_LT(cheek[2], 120);
     }
-    EXPECT_NE(happy->texture->pixels, surprised->texture->pixels);
-    EXPECT_NE(surprised->texture->pixels, dizzy->texture->pixels);
+    EXPECT_NE(happy->texture->Pixels(), surprised->texture->Pixels());
+    EXPECT_NE(surprised->texture->Pixels(), dizzy->texture->Pixels());
+}
+
+TEST(RenderSpriteFactory, ASpriteIsPaintedWhenItsPixelsAreFirstAskedFor)
+{
+    // A size no other test asks for, so the shared sprite is new here.
+    const SpritePtr ring = SpriteFactory::Ring(37, 3.0f);
+    const Texture& texture = *ring->texture;
+    EXPECT_FALSE(texture.Painted());
+    EXPECT_EQ(texture.width, 37);
+    const std::uint64_t version = texture.version;
+    EXPECT_EQ(texture.Pixels().size(), 37u * 37u * 4u);
+    EXPECT_TRUE(texture.Painted());
+    // Painting on demand is not an edit: nothing uploaded before needs uploading again.
+    EXPECT_EQ(texture.version, version);
+    EXPECT_EQ(Alpha(*ring, 18, 1), 255) << "on the ring";
+    EXPECT_EQ(Alpha(*ring, 18, 18), 0) << "its hole";
+    EXPECT_EQ(SpriteFactory::Ring(37, 3.0f), ring) << "made once";
 }
 
 } // namespace

@@ -337,7 +337,7 @@ TEST_F(RenderedCapture, ASpriteIsStretchedOverTheWholeImageAtTheGivenPath)
     texture->filterLinear = false;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
-            std::uint8_t* p = &texture->pixels[static_cast<std::size_t>(y * 4 + x) * 4];
+            std::uint8_t* p = &texture->Pixels()[static_cast<std::size_t>(y * 4 + x) * 4];
             p[0] = x < 2 ? 255 : 0;
             p[1] = x < 2 ? 0 : 255;
             p[3] = 255;
