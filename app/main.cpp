@@ -74,6 +74,7 @@ struct Options {
     std::string report;
     std::string record;
     std::string replay;
+    bool startMarks = false;
     CaptureOptions capture;
 };
 
@@ -312,6 +313,9 @@ OptionHandles DeclareOptions(CLI::App& cli, Options& options)
         ->excludes(recordOption)
         ->excludes(autoplayOption)
         ->excludes(levelsOption);
+    cli.add_flag("--start-marks", options.startMarks,
+                 "Print \"start: first frame\" when the first frame has been shown and \"start: level frame\" "
+                 "when the first frame showing a level has, then exit (for timing the start-up)");
     auto* validateOption = cli.add_flag("--validate")
                                ->description("Check the content as a whole, print every problem and exit "
                                              "(1 with problems)");
@@ -598,6 +602,7 @@ public:
             session->AfterFrame(frameTime);
             if (session->Finished()) return false;
         }
+        if (options.startMarks && MarkStart()) return false;
         if (capture) {
             capture->AfterFrame();
             if (capture->Finished()) return false;
@@ -626,6 +631,21 @@ public:
     }
 
 private:
+    /// Marks the first frame and the first that showed a level on stdout, at once (a parent times
+    /// their arrival); true once the level's is out.
+    bool MarkStart()
+    {
+        if (frame == 1) {
+            std::printf("start: first frame\n");
+            std::fflush(stdout);
+        }
+        const GameController* game = GameController::Current();
+        if (!game || !game->activeRoot.Get()) return false;
+        std::printf("start: level frame\n");
+        std::fflush(stdout);
+        return true;
+    }
+
     engine::Engine& engine;
     Lifecycle& lifecycle;
     const Options& options;

@@ -1,0 +1,202 @@
+// The start-up, as a player meets it: each launch is a new process, timed by this one from the spawn
+// to the lines the game prints with `--start-marks` ("start: first frame", "start: level frame").
+//
+// - BM_HeadlessToLevelFrame: `--headless` to the first frame with a level (goal: 40 ms).
+// - BM_WindowedStart (needs a display: `xvfb-run -a`): in turn, a bare SDL + OpenGL window that
+//   presents one cleared frame (this executable run as `--bare-window`), then the game in a window;
+//   counters: the bare window, the game's first presented frame and its first level frame (ms), and
+//   the ratios (goals: first frame at most 1.5x the bare window, level frame at most 250 ms).
+//
+// Each benchmark keeps one data directory over its launches, as a player's machine does, after one
+// launch it does not count (a first launch fills the data directory and any program cache). Pin it
+// (`taskset -c 6,7`): the children inherit the pinning.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string self; // this executable, to start the bare window
+
+/// When each start mark arrived, in ms from the spawn; empty when the child failed.
+struct Launch {
+    std::map<std::string, double> marks;
+    bool ok = false;
+};
+
+/// Starts `args` with its output on a pipe and notes when each "start: " line arrives; the child is
+/// left to finish (its exit is not timed) and must exit 0.
+Launch Run(const std::vector<std::string>& args)
+{
+    Launch launch;
+    int out[2];
+    if (pipe(out) != 0) return launch;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return launch;
+    }
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            if (line.rfind("start: ", 0) == 0) launch.marks.emplace(line.substr(7), ms);
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    launch.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return launch;
+}
+
+/// A data directory of the benchmark's own, empty at first.
+std::filesystem::path FreshDataDirectory(const std::string& name)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lanedash-bench-start-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void BM_HeadlessToLevelFrame(benchmark::State& state)
+{
+    const std::filesystem::path data = FreshDataDirectory("headless");
+    const std::vector<std::string> game = {LANEDASH_GAME, "--headless", "--start-marks", "--data-dir", data.string()};
+    Run(game); // the first launch makes the data files
+    for (auto _ : state) {
+        const Launch launch = Run(game);
+        if (!launch.ok || !launch.marks.contains("level frame")) {
+            state.SkipWithError("the game failed or marked no level frame");
+            break;
+        }
+        state.SetIterationTime(launch.marks.at("level frame") / 1000.0);
+    }
+    state.counters["goal_ms"] = 40.0;
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_HeadlessToLevelFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WindowedStart(benchmark::State& state)
+{
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run under xvfb-run -a");
+        return;
+    }
+    const std::filesystem::path data = FreshDataDirectory("window");
+    const std::vector<std::string> bare = {self, "--bare-window"};
+    const std::vector<std::string> game = {LANEDASH_GAME, "--start-marks", "--data-dir", data.string()};
+    Run(bare);
+    Run(game);
+    std::vector<double> bareMs, firstMs, levelMs;
+    for (auto _ : state) {
+        const Launch window = Run(bare);
+        const Launch played = Run(game);
+        if (!window.ok || !window.marks.contains("first frame") || !played.ok ||
+            !played.marks.contains("first frame") || !played.marks.contains("level frame")) {
+            state.SkipWithError("a launch failed or left a mark out");
+            break;
+        }
+        bareMs.push_back(window.marks.at("first frame"));
+        firstMs.push_back(played.marks.at("first frame"));
+        levelMs.push_back(played.marks.at("level frame"));
+        state.SetIterationTime(levelMs.back() / 1000.0);
+    }
+    if (bareMs.empty()) return;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+    };
+    const double b = median(bareMs), f = median(firstMs), l = median(levelMs);
+    state.counters["bare_ms"] = b;
+    state.counters["first_frame_ms"] = f;
+    state.counters["level_frame_ms"] = l;
+    state.counters["first_vs_bare"] = f / b;
+    state.counters["level_vs_bare"] = l / b;
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_WindowedStart)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// What any SDL + OpenGL program pays to show something: the game's window (same size, same
+/// context), one cleared frame presented, then out.
+int BareWindow()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 1280,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return 1;
+    SDL_GL_MakeCurrent(window, context);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {}
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    std::printf("start: first frame\n");
+    std::fflush(stdout);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    self = std::filesystem::canonical("/proc/self/exe").string();
+    if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
