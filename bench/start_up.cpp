@@ -7,6 +7,9 @@
 //   counters: the bare window, the game's first presented frame and its first level frame (ms), and
 //   the ratios (goals: first frame at most 1.5x the bare window, level frame at most 250 ms).
 //
+// `--game=PATH` times another build of the game; `--before=PATH` times that build too, in turn with
+// the game on every iteration (counters prefixed before_), for a before/after from one run.
+//
 // Each benchmark keeps one data directory over its launches, as a player's machine does, after one
 // launch it does not count (a first launch fills the data directory and any program cache). Pin it
 // (`taskset -c 6,7`): the children inherit the pinning.
@@ -35,7 +38,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string self; // this executable, to start the bare window
+std::string self;                     // this executable, to start the bare window
+std::string gamePath = LANEDASH_GAME; // the game timed
+std::string beforePath;               // a build to time in turn with it, if any
 
 /// When each start mark arrived, in ms from the spawn; empty when the child failed.
 struct Launch {
@@ -101,20 +106,37 @@ bool HasDisplay()
     return display && *display;
 }
 
+/// The median of a few launches' figures.
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
 void BM_HeadlessToLevelFrame(benchmark::State& state)
 {
     const std::filesystem::path data = FreshDataDirectory("headless");
-    const std::vector<std::string> game = {LANEDASH_GAME, "--headless", "--start-marks", "--data-dir", data.string()};
-    Run(game); // the first launch makes the data files
+    const auto command = [&](const std::string& game) {
+        return std::vector<std::string>{game, "--headless", "--start-marks", "--data-dir", data.string()};
+    };
+    Run(command(gamePath)); // the first launch makes the data files
+    std::vector<double> before, after;
     for (auto _ : state) {
-        const Launch launch = Run(game);
+        if (!beforePath.empty()) {
+            const Launch launch = Run(command(beforePath));
+            if (launch.ok && launch.marks.contains("level frame")) before.push_back(launch.marks.at("level frame"));
+        }
+        const Launch launch = Run(command(gamePath));
         if (!launch.ok || !launch.marks.contains("level frame")) {
             state.SkipWithError("the game failed or marked no level frame");
             break;
         }
-        state.SetIterationTime(launch.marks.at("level frame") / 1000.0);
+        after.push_back(launch.marks.at("level frame"));
+        state.SetIterationTime(after.back() / 1000.0);
     }
     state.counters["goal_ms"] = 40.0;
+    if (!after.empty()) state.counters["level_frame_ms"] = Median(after);
+    if (!before.empty()) state.counters["before_level_frame_ms"] = Median(before);
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_HeadlessToLevelFrame)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -127,34 +149,41 @@ void BM_WindowedStart(benchmark::State& state)
     }
     const std::filesystem::path data = FreshDataDirectory("window");
     const std::vector<std::string> bare = {self, "--bare-window"};
-    const std::vector<std::string> game = {LANEDASH_GAME, "--start-marks", "--data-dir", data.string()};
+    const auto command = [&](const std::string& game) {
+        return std::vector<std::string>{game, "--start-marks", "--data-dir", data.string()};
+    };
     Run(bare);
-    Run(game);
-    std::vector<double> bareMs, firstMs, levelMs;
+    Run(command(gamePath));
+    std::map<std::string, std::vector<double>> ms;
+    const auto note = [&ms](const std::string& prefix, const Launch& launch) {
+        if (!launch.ok || !launch.marks.contains("first frame") || !launch.marks.contains("level frame")) return false;
+        ms[prefix + "first_frame_ms"].push_back(launch.marks.at("first frame"));
+        ms[prefix + "level_frame_ms"].push_back(launch.marks.at("level frame"));
+        return true;
+    };
     for (auto _ : state) {
         const Launch window = Run(bare);
-        const Launch played = Run(game);
-        if (!window.ok || !window.marks.contains("first frame") || !played.ok ||
-            !played.marks.contains("first frame") || !played.marks.contains("level frame")) {
-            state.SkipWithError("a launch failed or left a mark out");
+        if (!window.ok || !window.marks.contains("first frame")) {
+            state.SkipWithError("the bare window failed");
             break;
         }
-        bareMs.push_back(window.marks.at("first frame"));
-        firstMs.push_back(played.marks.at("first frame"));
-        levelMs.push_back(played.marks.at("level frame"));
-        state.SetIterationTime(levelMs.back() / 1000.0);
+        ms["bare_ms"].push_back(window.marks.at("first frame"));
+        if (!beforePath.empty()) note("before_", Run(command(beforePath)));
+        if (!note("", Run(command(gamePath)))) {
+            state.SkipWithError("the game failed or left a mark out");
+            break;
+        }
+        state.SetIterationTime(ms["level_frame_ms"].back() / 1000.0);
     }
-    if (bareMs.empty()) return;
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
-    };
-    const double b = median(bareMs), f = median(firstMs), l = median(levelMs);
-    state.counters["bare_ms"] = b;
-    state.counters["first_frame_ms"] = f;
-    state.counters["level_frame_ms"] = l;
-    state.counters["first_vs_bare"] = f / b;
-    state.counters["level_vs_bare"] = l / b;
+    for (const auto& [name, values] : ms)
+        if (!values.empty()) state.counters[name] = Median(values);
+    if (state.counters.contains("bare_ms") && state.counters.contains("level_frame_ms")) {
+        const double bareMs = state.counters["bare_ms"];
+        state.counters["first_vs_bare"] = state.counters["first_frame_ms"] / bareMs;
+        state.counters["level_vs_bare"] = state.counters["level_frame_ms"] / bareMs;
+        if (state.counters.contains("before_first_frame_ms"))
+            state.counters["before_first_vs_bare"] = state.counters["before_first_frame_ms"] / bareMs;
+    }
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_WindowedStart)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -194,6 +223,18 @@ int main(int argc, char** argv)
 {
     self = std::filesystem::canonical("/proc/self/exe").string();
     if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow();
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--game=", 0) == 0)
+            gamePath = arg.substr(7);
+        else if (arg.rfind("--before=", 0) == 0)
+            beforePath = arg.substr(9);
+        else
+            rest.push_back(argv[i]);
+    }
+    argc = static_cast<int>(rest.size());
+    argv = rest.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
