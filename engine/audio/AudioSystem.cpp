@@ -55,25 +55,54 @@ void AudioSystem::OpenDevice()
         Log::Warning(std::string("Audio: no audio device, playing without sound (") + SDL_GetError() + ")");
         return;
     }
-    if (Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("Audio: the audio device did not open, playing without sound (") + Mix_GetError() +
-                     ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted = true;
+    // SDL's subsystems are started and stopped here, on the main thread, as SDL wants; the thread
+    // only opens the device. Its errors are its own thread's, so it keeps the text.
+    opening = std::thread([this] {
+        openingSucceeded = Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) == 0;
+        if (openingSucceeded)
+            Mix_AllocateChannels(MixerChannels);
+        else
+            openingError = Mix_GetError();
+        openingDone = true;
+    });
+}
+
+void AudioSystem::AwaitDevice()
+{
+    if (opening.joinable()) TakeOpening();
+}
+
+void AudioSystem::TakeOpening()
+{
+    opening.join();
+    if (!openingSucceeded) {
+        // SDL's audio stays initialised until the engine ends: stopping it waits for its device
+        // watcher, which can take a tenth of a second, and the first frames would wait with it.
+        Log::Warning("Audio: the audio device did not open, playing without sound (" + openingError + ")");
         return;
     }
-    Mix_AllocateChannels(MixerChannels);
     deviceOpen = true;
+    // What started in silence and sounds until stopped goes on aloud; one-shots end in silence.
+    for (Voice& voice : voices) {
+        if (!voice.loop) continue;
+        if (Mix_Chunk* chunk = ChunkFor(voice.clip)) voice.channel = Mix_PlayChannel(-1, chunk, -1);
+        ApplyVolume(voice);
+    }
 }
 
 void AudioSystem::CloseDevice()
 {
-    if (!deviceOpen) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, entry] : chunks) Mix_FreeChunk(entry.second);
-    chunks.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    deviceOpen = false;
+    AwaitDevice();
+    if (deviceOpen) {
+        Mix_HaltChannel(-1);
+        for (auto& [key, entry] : chunks) Mix_FreeChunk(entry.second);
+        chunks.clear();
+        Mix_CloseAudio();
+        deviceOpen = false;
+    }
+    if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted = false;
 }
 
 Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<const AudioClip>& clip)
@@ -191,6 +220,7 @@ const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const
 
 void AudioSystem::Update()
 {
+    if (opening.joinable() && openingDone) TakeOpening();
     const double now = Now();
     std::erase_if(voices, [&](const Voice& v) { return Finished(v, now); });
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -23,8 +25,11 @@ using VoiceId = std::uint64_t;
 /// silence: every call works the same and a voice counts as playing for its clip's length (or until
 /// stopped, when it loops), measured on the engine's clock.
 ///
-/// One per engine (AudioSystem::Current); it opens the device as the engine starts (unless
-/// headless) and closes it when the engine ends.
+/// One per engine (AudioSystem::Current). Unless headless, it starts opening the device as the
+/// engine starts, on a thread of its own: opening can take a while (a sound server, a missing sound
+/// card), and nothing waits for it. Sounds started meanwhile play in silence; once a frame finds the
+/// device open, the loops among them (music, sirens) go on aloud. It closes the device when the
+/// engine ends.
 class AudioSystem final : public EngineSystem {
 public:
     static constexpr int Order = SystemOrder::Audio;
@@ -42,6 +47,8 @@ public:
 
     /// A device is open and sounds are heard.
     bool DeviceOpen() const { return deviceOpen; }
+    /// Waits until the device has opened or failed to (at once when it is not opening).
+    void AwaitDevice();
 
     /// The clip with that name, or none (with a warning).
     std::shared_ptr<const AudioClip> Clip(const std::string& name) const;
@@ -82,7 +89,9 @@ private:
         bool muted = false;
     };
 
+    /// Starts opening the device; a frame (Update) or AwaitDevice takes the outcome.
     void OpenDevice();
+    void TakeOpening();
     void CloseDevice();
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     bool Finished(const Voice& voice, double now) const;
@@ -96,7 +105,13 @@ private:
     /// The clips, with the built-in sounds made on first use.
     std::map<std::string, std::shared_ptr<const AudioClip>>& Clips() const;
 
+    bool audioStarted = false; // SDL's audio is initialised (with or without a device)
     bool deviceOpen = false;
+    // The device's opening, while it runs: the thread, whether it has finished, and its outcome.
+    std::thread opening;
+    std::atomic<bool> openingDone{false};
+    bool openingSucceeded = false;
+    std::string openingError;
     mutable bool builtInsMade = false;
     mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips;
     // Device sounds by clip; the clip is held so its address is never reused while its sound lives.

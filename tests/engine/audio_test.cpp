@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +173,7 @@ TEST_F(AudioTest, WithADeviceClipsPlayThroughTheMixer)
     // The dummy driver takes the sound and plays it nowhere: the whole device path, no speakers.
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     AudioSystem* audio = WindowedEngine();
+    audio->AwaitDevice();
     if (!audio->DeviceOpen()) GTEST_SKIP() << "SDL has no dummy audio driver here";
     AudioSource* source = MakeSource("crash");
     source->Play();
@@ -187,6 +189,7 @@ TEST_F(AudioTest, WithoutADeviceTheGamePlaysOnInSilenceAfterOneWarning)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     AudioSystem* audio = WindowedEngine();
+    audio->AwaitDevice();
     EXPECT_FALSE(audio->DeviceOpen());
     AudioSource* source = MakeSource("tap");
     source->Play();
@@ -197,6 +200,26 @@ TEST_F(AudioTest, WithoutADeviceTheGamePlaysOnInSilenceAfterOneWarning)
     const auto entries = LogSink().Entries();
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.level == LogLevel::Warning; }),
               1);
+}
+
+TEST_F(AudioTest, TheDeviceOpensWhileTheGameStartsAndLoopsStartedMeanwhileGoOnAloud)
+{
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    AudioSystem* audio = WindowedEngine();
+    // No frame has run: whatever the opening thread has done, the engine has not waited for it.
+    EXPECT_FALSE(audio->DeviceOpen());
+    AudioSource* music = MakeSource("music", true);
+    music->SetBus(AudioBus::Music);
+    music->Play();
+    MakeSource("coin")->Play();
+    EXPECT_TRUE(music->IsPlaying()) << "in silence until the device is there";
+    audio->AwaitDevice();
+    if (!audio->DeviceOpen()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop, not the one-shot that began in silence";
+    music->Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(LogSink().Contains("Audio:"));
 }
 
 } // namespace
