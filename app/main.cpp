@@ -505,6 +505,7 @@ bool OpenOutput(const Options& options, const Plan& plan)
         window.width = plan.width;
         window.height = plan.height;
         window.fullscreen = options.fullscreen;
+        window.programCache = engine::Application::DataDirectory() + "/programs.cache";
         if (!engine::RenderSystem::UseWindow(window)) {
             // Without a limit a headless fallback would spin for ever on the virtual clock.
             if (!options.frames && !options.seconds) {

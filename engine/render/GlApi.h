@@ -7,7 +7,10 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine::glapi {
 
@@ -27,6 +30,11 @@ inline void WaitUntilDrawn()
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
+/// WebGL2 has no program binaries: programs are linked from source at every start.
+inline bool HasProgramBinaries() { return false; }
+inline void MarkProgramRetrievable(GLuint) {}
+inline bool ReadProgramBinary(GLuint, GLenum&, std::vector<std::uint8_t>&) { return false; }
+inline bool LoadProgramBinary(GLuint, GLenum, const std::vector<std::uint8_t>&) { return false; }
 #else
 inline constexpr const char* ShaderVersion = "#version 330 core\n";
 /// The window's own order: copies to the screen are then plain copies, where an RGBA image goes
@@ -38,6 +46,39 @@ inline std::string Refusal()
     if (epoxy_gl_version() >= 33) return {};
     return "OpenGL 3.3 is needed, the driver has " + std::to_string(epoxy_gl_version() / 10) + "." +
            std::to_string(epoxy_gl_version() % 10);
+}
+/// The driver hands out linked programs as binaries and takes them back (GL_ARB_get_program_binary,
+/// core from 4.1), in at least one format.
+inline bool HasProgramBinaries()
+{
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+inline void MarkProgramRetrievable(GLuint program)
+{
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+}
+/// A linked program's binary; false when the driver has none to give.
+inline bool ReadProgramBinary(GLuint program, GLenum& format, std::vector<std::uint8_t>& bytes)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, bytes.data());
+    bytes.resize(static_cast<std::size_t>(std::max(written, 0)));
+    return written > 0;
+}
+/// Loads a binary into a new program; false when the driver refuses it (the program is then unlinked).
+inline bool LoadProgramBinary(GLuint program, GLenum format, const std::vector<std::uint8_t>& bytes)
+{
+    glProgramBinary(program, format, bytes.data(), static_cast<GLsizei>(bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    return ok == GL_TRUE;
 }
 #endif
 

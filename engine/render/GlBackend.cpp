@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
 
@@ -160,8 +161,13 @@ GLuint Compile(GLenum kind, const char* body, const std::string& defines, std::s
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& defines = {})
+/// A program from its sources: from `cache` when it holds it, else compiled and linked (and then
+/// kept there).
+GLuint Link(const char* vertex, const char* fragment, std::string& error, ProgramCache& cache,
+            const std::string& defines = {})
 {
+    const std::uint64_t key = ProgramCache::KeyOf({glsl::Version, defines.c_str(), vertex, fragment});
+    if (const GLuint stored = cache.Load(key)) return stored;
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
     const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, defines, error) : 0;
     if (!fs) {
@@ -169,6 +175,7 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error, const 
         return 0;
     }
     const GLuint program = glCreateProgram();
+    cache.RetrievableHint(program);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -183,6 +190,7 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error, const 
         glDeleteProgram(program);
         return 0;
     }
+    cache.Store(key, program);
     return program;
 }
 
@@ -288,6 +296,7 @@ void SetRgb(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
 class GlBackend final : public RenderBackend {
 public:
+    explicit GlBackend(const std::string& programCache) : programs(programCache) {}
     bool Init(std::string& error);
     ~GlBackend() override;
 
@@ -378,6 +387,7 @@ private:
     RenderTexturePtr warmTarget;
     MeshPtr warmTriangle;
     bool overlayWarmed = false;
+    ProgramCache programs;
 };
 
 bool GlBackend::Init(std::string& error)
@@ -389,10 +399,10 @@ bool GlBackend::Init(std::string& error)
         error = "the mesh shaders do not build";
         return false;
     }
-    shadow.id = Link(glsl::ShadowVertex, glsl::ShadowFragment, error);
-    sky.id = shadow.id ? Link(glsl::SkyVertex, glsl::SkyFragment, error) : 0;
-    stretch.id = sky.id ? Link(glsl::StretchVertex, glsl::StretchFragment, error) : 0;
-    overlay.id = stretch.id ? Link(glsl::OverlayVertex, glsl::OverlayFragment, error) : 0;
+    shadow.id = Link(glsl::ShadowVertex, glsl::ShadowFragment, error, programs);
+    sky.id = shadow.id ? Link(glsl::SkyVertex, glsl::SkyFragment, error, programs) : 0;
+    stretch.id = sky.id ? Link(glsl::StretchVertex, glsl::StretchFragment, error, programs) : 0;
+    overlay.id = stretch.id ? Link(glsl::OverlayVertex, glsl::OverlayFragment, error, programs) : 0;
     if (!overlay.id) return false;
     shadow.Locate();
     sky.Locate();
@@ -445,6 +455,11 @@ bool GlBackend::Init(std::string& error)
     glUniform1i(overlay.texture, 0);
     LinkMeshPrograms();
     glUseProgram(0);
+    if (programs.Active()) {
+        Log::Info("Render: " + std::to_string(programs.Loaded()) + " programs from the program cache, " +
+                  std::to_string(programs.Stored()) + " linked from source");
+        programs.Save();
+    }
     return true;
 }
 
@@ -456,6 +471,7 @@ void GlBackend::LinkMeshPrograms()
 
 GlBackend::~GlBackend()
 {
+    programs.Save(); // programs first linked in play (a custom pass, say)
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -927,7 +943,7 @@ MeshProgram* GlBackend::MeshProgramOf(unsigned features)
     if (!program.tried) {
         program.tried = true;
         std::string error;
-        program.id = Link(glsl::MeshVertex, glsl::MeshFragment, error, MeshDefines(features));
+        program.id = Link(glsl::MeshVertex, glsl::MeshFragment, error, programs, MeshDefines(features));
         if (program.id)
             program.Locate();
         else
@@ -1040,7 +1056,7 @@ const std::vector<GLuint>& GlBackend::PassesOf(const Shader& shader)
         const ShaderPass& pass = shader.Passes()[i];
         const std::string vertex = pass.vertex.empty() ? std::string(glsl::PassVertex) : pass.VertexSource();
         std::string error;
-        const GLuint program = Link(vertex.c_str(), pass.FragmentSource().c_str(), error);
+        const GLuint program = Link(vertex.c_str(), pass.FragmentSource().c_str(), error, programs);
         if (!program)
             Log::Error("Render: shader " + shader.Name() + " pass " + std::to_string(i) +
                        (pass.name.empty() ? std::string() : " (" + pass.name + ")") + ": " + error);
@@ -1207,9 +1223,9 @@ MeshDrawState MeshDrawStateOf(const DrawItem& item, const LightView& light, bool
 
 } // namespace gl
 
-std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error)
+std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error, const std::string& programCache)
 {
-    auto backend = std::make_unique<GlBackend>();
+    auto backend = std::make_unique<GlBackend>(programCache);
     if (!backend->Init(error)) return nullptr;
     return backend;
 }

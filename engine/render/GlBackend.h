@@ -8,8 +8,9 @@
 namespace engine {
 
 /// The OpenGL 3.3 core back end, drawing with the current window's context. None, with the reason
-/// in `error`, when the context lacks what it needs.
-std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error);
+/// in `error`, when the context lacks what it needs. With a `programCache` path, linked programs
+/// are kept there between launches where the driver allows (gl::ProgramCache).
+std::unique_ptr<RenderBackend> MakeGlBackend(std::string& error, const std::string& programCache = {});
 
 namespace gl {
 

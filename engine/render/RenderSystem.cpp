@@ -127,7 +127,7 @@ bool RenderSystem::UseWindow(const WindowOptions& options)
         std::string error;
         std::unique_ptr<Window> window = Window::Open(options, error);
         std::unique_ptr<RenderBackend> backend;
-        if (window) backend = MakeGlBackend(error);
+        if (window) backend = MakeGlBackend(error, options.programCache);
         if (!backend) {
             Log::Error("Render: " + error + "; running headless");
             return false;

@@ -20,6 +20,8 @@ struct WindowOptions {
     /// Not shown (rendered tests and benchmarks still get a GL context).
     bool hidden = false;
     std::string title = "Lane Dash";
+    /// Where linked shader programs are kept between launches; empty: linked from source each time.
+    std::string programCache = {};
 };
 
 /// The SDL window with its OpenGL 3.3 core context. One at a time, opened through
