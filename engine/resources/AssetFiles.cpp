@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/resources/AssetJson.h"
 
 namespace engine::AssetFiles {
 namespace {
@@ -104,6 +106,17 @@ ReadResult Read(const std::string& name, Json& out, std::string& error)
     std::string text(size, '\0');
     if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
         error = file + ": the file could not be read";
+        return ReadResult::Bad;
+    }
+    // Plain JSON, as the assets are, takes the quick reader; whatever it leaves goes to the full
+    // parser, which accepts or refuses it and words the refusal.
+    try {
+        if (std::optional<Json> quick = AssetJson::Parse(text, MaxJsonDepth)) {
+            out = std::move(*quick);
+            return ReadResult::Ok;
+        }
+    } catch (const std::exception& e) {
+        error = file + ": could not be read: " + e.what();
         return ReadResult::Bad;
     }
     if (NestingDepth(text) > MaxJsonDepth) {
