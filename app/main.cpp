@@ -599,6 +599,9 @@ public:
         engine.Tick(frameTime);
         clockTime += frameTime;
         ++frame;
+        // The first frame is on screen and the start-up waits for the services (real seconds,
+        // in a window): the game's assets load meanwhile, so that the first level only builds.
+        if (frame == 1 && !engine::Application::IsHeadless() && !options.demo) GameController::LoadPlayAssets();
         if (session) {
             session->AfterFrame(frameTime);
             if (session->Finished()) return false;

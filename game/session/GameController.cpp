@@ -25,11 +25,13 @@
 #include "game/ui/ScoreVisualOnUI.h"
 #include "game/ui/UIController.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/CarResources.h"
 #include "game/vehicles/SpawnConfig.h"
 #include "game/world/Coin.h"
 #include "game/world/LevelRoot.h"
 #include "game/world/MapResources.h"
 #include "game/world/PrefabResources.h"
+#include "game/world/ReskinResources.h"
 #include "kit/base/GUIDAttribute.h"
 #include "kit/base/SuperLog.h"
 #include "services/ads/Mediation.h"
@@ -198,6 +200,16 @@ int GameController::LevelIndexFor(PlayType type) const
     case PlayType::RestartInPlace: return root ? root->levelIndex : finished;
     }
     return 0;
+}
+
+void GameController::LoadPlayAssets()
+{
+    GameBook::Book();
+    MapResources::Instance();
+    PrefabResources::Instance();
+    ReskinResources::Instance();
+    CarResources::Instance();
+    ScoreConfig::Instance();
 }
 
 void GameController::Play(PlayType type) { Play(LevelIndexFor(type)); }

@@ -64,6 +64,9 @@ public:
     /// skipped with an error naming its file and field, and the next one is played instead.
     void Play(int levelIndex);
     void PlayDebug(int lvl);
+    /// Loads the shared assets every Play reads (the book, the map pieces, the scenery, the cars),
+    /// so that a first Play only builds: a windowed start calls it while the services start.
+    static void LoadPlayAssets();
 
     /// Whether a tap now sends a car: not during the guided run, and only once the convoy has rolled
     /// up to the first stop; from then on it also sends a car still rolling up to its line.
