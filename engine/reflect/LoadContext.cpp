@@ -16,8 +16,9 @@ std::string LoadContext::Location() const
 
 LoadContext::Scope::Scope(LoadContext& c, const std::string& segment) : context(c), previousLength(c.fieldPath.size())
 {
-    bool separate = !context.fieldPath.empty() && !segment.empty() && segment.front() != '[';
-    context.fieldPath += (separate ? "." : "") + segment;
+    // In place: every field of every instance comes through here, and messages are rare.
+    if (!context.fieldPath.empty() && !segment.empty() && segment.front() != '[') context.fieldPath += '.';
+    context.fieldPath += segment;
 }
 
 LoadContext::Scope::~Scope() { context.fieldPath.resize(previousLength); }
