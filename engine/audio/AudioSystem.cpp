@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/app/Application.h"
+#include "engine/app/Platform.h"
 #include "engine/audio/BuiltInSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -58,14 +59,21 @@ void AudioSystem::OpenDevice()
     audioStarted = true;
     // SDL's subsystems are started and stopped here, on the main thread, as SDL wants; the thread
     // only opens the device. Its errors are its own thread's, so it keeps the text.
-    opening = std::thread([this] {
+    const auto open = [this] {
         openingSucceeded = Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) == 0;
         if (openingSucceeded)
             Mix_AllocateChannels(MixerChannels);
         else
             openingError = Mix_GetError();
         openingDone = true;
-    });
+    };
+    if (Platform::HasThreads) {
+        opening = std::thread(open);
+        return;
+    }
+    // The browser opens its audio context without waiting anyway.
+    open();
+    TakeOpening();
 }
 
 void AudioSystem::AwaitDevice()
@@ -75,7 +83,8 @@ void AudioSystem::AwaitDevice()
 
 void AudioSystem::TakeOpening()
 {
-    opening.join();
+    if (opening.joinable()) opening.join();
+    openingDone = false;
     if (!openingSucceeded) {
         // SDL's audio stays initialised until the engine ends: stopping it waits for its device
         // watcher, which can take a tenth of a second, and the first frames would wait with it.
