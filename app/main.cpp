@@ -594,14 +594,14 @@ public:
             clock->NextFrame();
             return true;
         }
+        // The first frame is on screen and the start-up waits for the services (real seconds,
+        // in a window): the game's assets load meanwhile, so that the first level only builds.
+        if (frame == 1 && !engine::Application::IsHeadless() && !options.demo) GameController::LoadPlayAssets();
         double frameTime = clock->NextFrame();
         if (session) session->BeforeFrame();
         engine.Tick(frameTime);
         clockTime += frameTime;
         ++frame;
-        // The first frame is on screen and the start-up waits for the services (real seconds,
-        // in a window): the game's assets load meanwhile, so that the first level only builds.
-        if (frame == 1 && !engine::Application::IsHeadless() && !options.demo) GameController::LoadPlayAssets();
         if (session) {
             session->AfterFrame(frameTime);
             if (session->Finished()) return false;

@@ -25,6 +25,13 @@ double RealClock::NextFrame()
 {
     const Steady::duration length = FrameLength();
     Steady::time_point now = Steady::now();
+    if (!started) {
+        // The first frame goes at once, as one frame's length: the player is waiting for it.
+        started = true;
+        nextDeadline = now + length;
+        last = now;
+        return std::chrono::duration<double>(length).count();
+    }
     if (now < nextDeadline) {
         std::this_thread::sleep_until(nextDeadline);
         now = Steady::now();

@@ -23,7 +23,7 @@ private:
 };
 
 /// Windowed runs: the wall clock, sleeping to hold Application's target frame rate (a change takes
-/// effect from the next frame).
+/// effect from the next frame). The first frame goes at once and counts as one frame's length.
 class RealClock : public Clock {
 public:
     RealClock();
@@ -34,6 +34,7 @@ private:
     /// Follows the application's rate; answers the length of a frame.
     Steady::duration FrameLength();
 
+    bool started = false;
     int pacedRate = 0;
     Steady::duration frameLength{};
     Steady::time_point last;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/app/Clock.h"
 #include "engine/core/Engine.h"
 #include "tests/support/TestSupport.h"
 
@@ -84,6 +86,15 @@ TEST_F(TimeTest, AfterAligningTheFixedClockTheStepsFallOnTheSameFramesWhateverCa
     }
     EXPECT_TRUE(differedUnaligned) << "the case no longer shows what aligning is for";
     EXPECT_NEAR(Time::FixedTime(), Time::TimeSinceStart(), 0.02);
+}
+
+TEST(RealClockTest, TheFirstFrameGoesAtOnceAsOneFrameLong)
+{
+    // A window's first frame is what the player waits for: nothing paces it, and it counts as one
+    // frame at the target rate (later frames count the wall clock's time).
+    RealClock clock;
+    EXPECT_NEAR(clock.NextFrame(), 1.0 / Application::EffectiveFrameRate(), 1e-8); // to the clock's tick
+    EXPECT_GT(clock.NextFrame(), 0.0);
 }
 
 } // namespace
