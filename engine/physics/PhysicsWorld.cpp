@@ -21,15 +21,22 @@ using bullet::FromBt;
 using bullet::Pose;
 using bullet::ToBt;
 
-struct PhysicsWorld::ColliderEntry {
+/// A registered collider. It watches the collider's transform, so a sync looks only at colliders
+/// that moved (or changed) since the last one.
+struct ColliderEntry final : Transform::Watcher {
+    PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
+    std::uint64_t order = 0;    // colliders are looked at in the order they were enabled
     Rigidbody* owner = nullptr; // where it was placed: the body it belongs to or rides on
     bool trigger = false;
     bool placed = false;
     bool ownStale = false;
+    bool queued = false;                // in the world's list of changed colliders
     std::unique_ptr<PhysicsObject> own; // a static collider's or a trigger's own object
     std::uint64_t seenVersion = ~0ull;
     std::uint64_t seenShape = ~0ull;
+
+    void OnWatchedChange() override { world->ColliderMoved(*this); }
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -139,6 +146,8 @@ PhysicsWorld::~PhysicsWorld()
 {
     for (auto& e : colliders) {
         e->collider->world = nullptr;
+        e->collider->entry = nullptr;
+        e->collider->GetTransform()->RemoveWatcher(e.get());
         if (e->own) RemoveFromWorld(*e->own);
     }
     for (auto& b : bodies) {
@@ -193,13 +202,6 @@ void PhysicsWorld::SetGravity(Vector3 value)
 
 // ---- registration ------------------------------------------------------------------------------
 
-PhysicsWorld::ColliderEntry* PhysicsWorld::Find(const Collider* collider)
-{
-    for (auto& e : colliders)
-        if (e->collider == collider) return e.get();
-    return nullptr;
-}
-
 PhysicsWorld::BodyEntry* PhysicsWorld::Find(const Rigidbody* body)
 {
     for (auto& b : bodies)
@@ -209,20 +211,56 @@ PhysicsWorld::BodyEntry* PhysicsWorld::Find(const Rigidbody* body)
 
 void PhysicsWorld::AddCollider(Collider* collider)
 {
-    if (Find(collider)) return;
+    if (collider->entry) return;
     auto entry = std::make_unique<ColliderEntry>();
+    entry->world = this;
     entry->collider = collider;
-    colliders.push_back(std::move(entry));
+    entry->order = ++enabledColliders;
+    collider->GetTransform()->AddWatcher(entry.get());
     collider->world = this;
+    collider->entry = entry.get();
+    Queue(*entry);
+    colliders.push_back(std::move(entry));
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider)
 {
     collider->world = nullptr;
-    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == collider; });
-    if (it == colliders.end()) return;
-    Detach(**it);
+    ColliderEntry* entry = collider->entry;
+    if (!entry) return;
+    collider->entry = nullptr;
+    collider->GetTransform()->RemoveWatcher(entry);
+    Detach(*entry);
+    std::erase(changed, entry);
+    std::erase(destroyed, entry);
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e.get() == entry; });
     colliders.erase(it);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* collider)
+{
+    if (collider->entry) Queue(*collider->entry);
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider* collider)
+{
+    if (ColliderEntry* e = collider->entry; e && std::find(destroyed.begin(), destroyed.end(), e) == destroyed.end())
+        destroyed.push_back(e);
+}
+
+void PhysicsWorld::ColliderMoved(ColliderEntry& e)
+{
+    if (writingBack)
+        carried.push_back(&e); // along with its body's step: in place already
+    else
+        Queue(e);
+}
+
+void PhysicsWorld::Queue(ColliderEntry& e)
+{
+    if (e.queued) return;
+    e.queued = true;
+    changed.push_back(&e);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* body)
@@ -240,7 +278,16 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     body->object = entry->object.get();
     bodies.push_back(std::move(entry));
     ConfigureBody(body);
-    bodiesAdded.push_back(body->GetGameObject());
+    // The colliders beneath it may belong to it now.
+    std::vector<const Transform*> stack{t};
+    while (!stack.empty()) {
+        const Transform* at = stack.back();
+        stack.pop_back();
+        for (const auto& c : at->GetGameObject()->Components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->world == this)
+                Queue(*collider->entry);
+        stack.insert(stack.end(), at->Children().begin(), at->Children().end());
+    }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* body)
@@ -261,9 +308,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
             e->own.reset();
             e->placed = false;
             e->owner = nullptr;
+            Queue(*e);
         }
     bodies.erase(it);
-    bodiesRemoved.push_back(body);
 }
 
 void PhysicsWorld::OnGameObjectFreed(GameObject* go)
@@ -280,16 +327,6 @@ void PhysicsWorld::OnGameObjectFreed(GameObject* go)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (bodies[i]->body->GetGameObject() == go) RemoveBody(bodies[i]->body);
-}
-
-bool PhysicsWorld::OwnerMayHaveChanged(const ColliderEntry& e) const
-{
-    // Pointers of removed bodies are only compared: their memory may be gone.
-    if (e.owner && std::find(bodiesRemoved.begin(), bodiesRemoved.end(), e.owner) != bodiesRemoved.end()) return true;
-    if (bodiesAdded.empty()) return false;
-    for (const Transform* t = e.collider->GetTransform(); t; t = t->Parent())
-        if (std::find(bodiesAdded.begin(), bodiesAdded.end(), t->GetGameObject()) != bodiesAdded.end()) return true;
-    return false;
 }
 
 void PhysicsWorld::Detach(ColliderEntry& e)
@@ -445,28 +482,32 @@ void PhysicsWorld::SyncScene()
     // Destroyed parts: Destroy defers their OnDisable to the end of the frame, but they are out now.
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (!bodies[i]->body->IsAlive()) RemoveBody(bodies[i]->body);
-    for (std::size_t i = colliders.size(); i-- > 0;)
-        if (!colliders[i]->collider->IsAlive()) RemoveCollider(colliders[i]->collider);
+    if (!destroyed.empty()) {
+        // Last enabled first, as a walk back through the list would meet them.
+        std::sort(destroyed.begin(), destroyed.end(), [](auto* x, auto* y) { return x->order > y->order; });
+        const std::vector<ColliderEntry*> gone = std::move(destroyed);
+        destroyed.clear();
+        for (ColliderEntry* e : gone) RemoveCollider(e->collider);
+    }
 
-    for (auto& e : colliders) {
+    // Only colliders told of a change since the last sync are looked at, in the order they were
+    // enabled, as a walk through the whole list would meet them.
+    std::sort(changed.begin(), changed.end(), [](auto* x, auto* y) { return x->order < y->order; });
+    for (ColliderEntry* e : changed) {
         Collider* c = e->collider;
-        const bool changed = c->GetTransform()->Version() != e->seenVersion || c->ShapeRevision() != e->seenShape;
-        if (!e->placed || changed || OwnerMayHaveChanged(*e)) {
-            Rigidbody* owner = OwnerOf(c);
-            if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger) {
-                Place(*e, owner, c->IsTrigger());
-            } else if (changed) {
-                // Only what moved is refreshed: a static object refreshed leaves Bullet's set of
-                // resting objects and is tested against every other object each step.
-                if (e->own)
-                    e->ownStale = true;
-                else if (BodyEntry* b = Find(e->owner))
-                    b->stale = true;
-            }
+        const bool moved = c->GetTransform()->Version() != e->seenVersion || c->ShapeRevision() != e->seenShape;
+        Rigidbody* owner = OwnerOf(c);
+        if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger) {
+            Place(*e, owner, c->IsTrigger());
+        } else if (moved) {
+            // Only what moved is refreshed: a static object refreshed leaves Bullet's set of
+            // resting objects and is tested against every other object each step.
+            if (e->own)
+                e->ownStale = true;
+            else if (BodyEntry* b = Find(e->owner))
+                b->stale = true;
         }
     }
-    bodiesAdded.clear();
-    bodiesRemoved.clear();
 
     for (auto& entry : bodies) {
         Rigidbody* rb = entry->body;
@@ -488,7 +529,7 @@ void PhysicsWorld::SyncScene()
         }
     }
 
-    for (auto& e : colliders) {
+    for (ColliderEntry* e : changed) {
         if (!e->own || !e->ownStale) continue;
         Collider* c = e->collider;
         btTransform pose = Pose(c->WorldCenter(), c->WorldRotation());
@@ -513,10 +554,22 @@ void PhysicsWorld::SyncScene()
         AddToWorld(object, layer);
     };
     for (auto& b : bodies) refilter(*b->object);
-    for (auto& e : colliders)
-        if (e->own) refilter(*e->own);
+    if (matrixChanged) {
+        for (auto& e : colliders)
+            if (e->own) refilter(*e->own);
+    } else {
+        for (ColliderEntry* e : changed)
+            if (e->own) refilter(*e->own);
+    }
 
-    RememberVersions();
+    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
+    for (ColliderEntry* e : changed) {
+        // Read again, so the transform tells of its next move.
+        e->seenVersion = e->collider->GetTransform()->Version();
+        e->seenShape = e->collider->ShapeRevision();
+        e->queued = false;
+    }
+    changed.clear();
 }
 
 void PhysicsWorld::PrepareStep(float seconds)
@@ -568,6 +621,7 @@ void PhysicsWorld::WriteBack()
     for (auto& b : bodies) order.emplace_back(Depth(b->body->GetTransform()), b.get());
     // Parents first, so that a child body's world pose is set against its parent's new one.
     std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    writingBack = true;
     for (auto& [depth, entry] : order) {
         Rigidbody* rb = entry->body;
         btRigidBody* b = entry->object->Body();
@@ -577,7 +631,11 @@ void PhysicsWorld::WriteBack()
         const btTransform& pose = b->getWorldTransform();
         rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
-    RememberVersions();
+    writingBack = false;
+    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
+    // Read again once the bodies are all in place, so each transform tells of its next move.
+    for (ColliderEntry* e : carried) e->seenVersion = e->collider->GetTransform()->Version();
+    carried.clear();
 }
 
 void PhysicsWorld::RecordPoses(bool before)
@@ -605,15 +663,6 @@ void PhysicsWorld::LateUpdate()
             continue;
         }
         t->SetRenderPoseBetween(entry->fromPosition, entry->fromRotation, entry->toPosition, entry->toRotation, blend);
-    }
-}
-
-void PhysicsWorld::RememberVersions()
-{
-    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
-    for (auto& e : colliders) {
-        e->seenVersion = e->collider->GetTransform()->Version();
-        e->seenShape = e->collider->ShapeRevision();
     }
 }
 
