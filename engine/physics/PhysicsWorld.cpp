@@ -45,6 +45,9 @@ struct PhysicsWorld::BodyEntry {
     bool stale = true;  // a collider may have changed: compare the compound
     bool moved = false; // a kinematic move was applied this step
     bool awake = false; // a dynamic body was awake as the step began
+    // Bullet's damping factors for the drags and step they were worked out for.
+    float dampedDrag = -1.0f, dampedAngularDrag = -1.0f, dampedStep = -1.0f;
+    btScalar linearDamping = 0.0f, angularDamping = 0.0f;
     // Interpolated bodies: the stepped poses before and after the last step, and the transform's
     // version after it (a later move by code means it is drawn where it is).
     Vector3 fromPosition, toPosition;
@@ -219,6 +222,7 @@ void PhysicsWorld::AddCollider(Collider* collider)
     collider->GetTransform()->AddWatcher(entry.get());
     collider->world = this;
     collider->entry = entry.get();
+    ++holders[collider->GetGameObject()];
     Queue(*entry);
     colliders.push_back(std::move(entry));
 }
@@ -229,12 +233,19 @@ void PhysicsWorld::RemoveCollider(Collider* collider)
     ColliderEntry* entry = collider->entry;
     if (!entry) return;
     collider->entry = nullptr;
+    Unhold(collider->GetGameObject());
     collider->GetTransform()->RemoveWatcher(entry);
     Detach(*entry);
     std::erase(changed, entry);
     std::erase(destroyed, entry);
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e.get() == entry; });
     colliders.erase(it);
+}
+
+void PhysicsWorld::Unhold(const GameObject* go)
+{
+    auto it = holders.find(go);
+    if (it != holders.end() && --it->second == 0) holders.erase(it);
 }
 
 void PhysicsWorld::ColliderChanged(Collider* collider)
@@ -276,6 +287,7 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     entry->object->seenVersion = t->Version();
     body->world = this;
     body->object = entry->object.get();
+    ++holders[body->GetGameObject()];
     bodies.push_back(std::move(entry));
     ConfigureBody(body);
     // The colliders beneath it may belong to it now.
@@ -296,6 +308,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
     body->object = nullptr;
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->body == body; });
     if (it == bodies.end()) return;
+    Unhold(body->GetGameObject());
     RemoveFromWorld(*(*it)->object);
     // Its colliders find their new place at the next sync; the triggers riding on it leave now, as
     // their objects still name it.
@@ -317,12 +330,7 @@ void PhysicsWorld::OnGameObjectFreed(GameObject* go)
 {
     // Normally gone already through OnDisable; this covers parts that never got one. Most freed
     // objects hold none, and the lists below are long.
-    const bool holdsRegistered = std::any_of(go->Components().begin(), go->Components().end(), [&](const auto& c) {
-        if (const auto* collider = dynamic_cast<const Collider*>(c.get())) return collider->world == this;
-        const auto* body = dynamic_cast<const Rigidbody*>(c.get());
-        return body && body->world == this;
-    });
-    if (!holdsRegistered) return;
+    if (!holders.contains(go)) return;
     for (std::size_t i = colliders.size(); i-- > 0;)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)
@@ -384,6 +392,7 @@ int PhysicsWorld::LayerOf(const PhysicsObject& object) const
 
 void PhysicsWorld::AddToWorld(PhysicsObject& object, int layer)
 {
+    SimulationChanged();
     object.group = static_cast<int>(1u << layer);
     object.mask = static_cast<int>(Layers().MaskOf(layer));
     if (btRigidBody* b = object.Body()) {
@@ -399,6 +408,7 @@ void PhysicsWorld::AddToWorld(PhysicsObject& object, int layer)
 void PhysicsWorld::RemoveFromWorld(PhysicsObject& object)
 {
     if (!object.inWorld) return;
+    SimulationChanged();
     if (btRigidBody* b = object.Body())
         world->removeRigidBody(b);
     else
@@ -410,6 +420,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody* rb)
 {
     BodyEntry* entry = Find(rb);
     if (!entry) return;
+    SimulationChanged();
     btRigidBody* b = entry->object->Body();
     const bool kinematic = rb->isKinematic;
     const bool wasKinematic = b->isKinematicObject();
@@ -466,6 +477,7 @@ void PhysicsWorld::PhysicsStep() { Step(Time::FixedDeltaTime()); }
 void PhysicsWorld::Step(float seconds)
 {
     if (!(seconds > 0.0f)) return;
+    SimulationChanged();
     SyncScene();
     RecordPoses(true);
     PrepareStep(seconds);
@@ -515,6 +527,7 @@ void PhysicsWorld::SyncScene()
         Transform* t = rb->GetTransform();
         if (t->Version() != entry->object->seenVersion) {
             // Moved by code: the body jumps there, keeping its velocity.
+            SimulationChanged();
             b->setWorldTransform(TransformPose(t));
             b->setInterpolationWorldTransform(b->getWorldTransform());
             if (!rb->isKinematic) b->activate(true);
@@ -522,7 +535,7 @@ void PhysicsWorld::SyncScene()
         }
         if (entry->stale) {
             if (entry->object->Refresh(TransformPose(t))) {
-                ConfigureBody(rb); // new shapes, new inertia
+                ConfigureBody(rb); // new shapes, new inertia, and a change of the simulation
                 if (entry->object->inWorld) world->updateSingleAabb(b);
             }
             entry->stale = false;
@@ -533,6 +546,7 @@ void PhysicsWorld::SyncScene()
         if (!e->own || !e->ownStale) continue;
         Collider* c = e->collider;
         btTransform pose = Pose(c->WorldCenter(), c->WorldRotation());
+        SimulationChanged();
         e->own->Refresh(pose);
         if (Rigidbody* rb = e->own->GetRigidbody()) {
             e->own->riderOffset = TransformPose(rb->GetTransform()).inverse() * pose;
@@ -542,7 +556,7 @@ void PhysicsWorld::SyncScene()
         }
         e->ownStale = false;
     }
-    PlaceRiders();
+    PlaceRiders(); // before new riders join the broadphase, which files them where they stand
 
     // Layers: a changed object layer or collision matrix refilters the object.
     const bool matrixChanged = Layers().Revision() != seenLayerRevision;
@@ -602,7 +616,15 @@ void PhysicsWorld::PrepareStep(float seconds)
             b->activate(true);
         }
         bullet::ClampAngularSpeed(b, rb->maxAngularVelocity);
-        b->setDamping(BulletDamping(rb->drag, seconds), BulletDamping(rb->angularDrag, seconds));
+        if (rb->drag != entry->dampedDrag || rb->angularDrag != entry->dampedAngularDrag ||
+            seconds != entry->dampedStep) {
+            entry->dampedDrag = rb->drag;
+            entry->dampedAngularDrag = rb->angularDrag;
+            entry->dampedStep = seconds;
+            entry->linearDamping = BulletDamping(rb->drag, seconds);
+            entry->angularDamping = BulletDamping(rb->angularDrag, seconds);
+        }
+        b->setDamping(entry->linearDamping, entry->angularDamping);
     }
     PlaceRiders();
 }
@@ -610,19 +632,24 @@ void PhysicsWorld::PrepareStep(float seconds)
 void PhysicsWorld::PlaceRiders()
 {
     for (ColliderEntry* e : riders)
-        if (Rigidbody* rb = e->own->GetRigidbody(); rb->object)
-            e->own->Object()->setWorldTransform(rb->object->Object()->getWorldTransform() * e->own->riderOffset);
+        if (Rigidbody* rb = e->own->GetRigidbody(); rb->object) {
+            const btTransform pose = rb->object->Object()->getWorldTransform() * e->own->riderOffset;
+            if (pose == e->own->Object()->getWorldTransform()) continue;
+            e->own->Object()->setWorldTransform(pose);
+            SimulationChanged();
+        }
 }
 
 void PhysicsWorld::WriteBack()
 {
-    std::vector<std::pair<int, BodyEntry*>> order;
-    order.reserve(bodies.size());
-    for (auto& b : bodies) order.emplace_back(Depth(b->body->GetTransform()), b.get());
+    writeOrder.clear();
+    for (auto& b : bodies) writeOrder.emplace_back(Depth(b->body->GetTransform()), b.get());
     // Parents first, so that a child body's world pose is set against its parent's new one.
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    auto shallower = [](auto& x, auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(writeOrder.begin(), writeOrder.end(), shallower))
+        std::stable_sort(writeOrder.begin(), writeOrder.end(), shallower);
     writingBack = true;
-    for (auto& [depth, entry] : order) {
+    for (auto& [depth, entry] : writeOrder) {
         Rigidbody* rb = entry->body;
         btRigidBody* b = entry->object->Body();
         if (!rb->isKinematic) bullet::ClampAngularSpeed(b, rb->maxAngularVelocity);
@@ -643,6 +670,12 @@ void PhysicsWorld::RecordPoses(bool before)
     for (auto& entry : bodies) {
         if (entry->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
         const Transform* t = entry->body->GetTransform();
+        if (before && t->Version() == entry->steppedVersion) {
+            // Where the last step left it: the pose recorded then.
+            entry->fromPosition = entry->toPosition;
+            entry->fromRotation = entry->toRotation;
+            continue;
+        }
         (before ? entry->fromPosition : entry->toPosition) = t->Position();
         (before ? entry->fromRotation : entry->toRotation) = t->Rotation();
         if (!before) entry->steppedVersion = t->Version();
@@ -674,7 +707,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Vector3 dir = direction.Normalized();
     if (!(maxDistance > 0.0f) || dir.SqrMagnitude() == 0.0f) return false;
     SyncScene();
-    world->updateAabbs();
+    // Asked again with nothing changed, Bullet would find every bound as it left it.
+    if (boundsRevision != simulationRevision) {
+        world->updateAabbs();
+        boundsRevision = simulationRevision;
+    }
     if (world->getNumCollisionObjects() == 0) return false;
 
     // An endless ray stops just past the farthest object, which keeps Bullet's float fractions fine.

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -72,6 +74,9 @@ public:
     void RemoveBody(Rigidbody* body);
     /// Applies the body's settings (type, mass, gravity, constraints) to the simulation.
     void ConfigureBody(Rigidbody* body);
+    /// A pose, shape, activation or object of the simulation changed: a query brings Bullet's
+    /// bounds up to date again.
+    void SimulationChanged() { ++simulationRevision; }
 
 private:
     friend struct ColliderEntry;
@@ -84,6 +89,8 @@ private:
     void ColliderMoved(ColliderEntry& entry);
     /// Looked at in the next sync.
     void Queue(ColliderEntry& entry);
+    /// One registered part fewer on the object.
+    void Unhold(const GameObject* go);
     void Detach(ColliderEntry& entry);
     void AddToWorld(PhysicsObject& object, int layer);
     void RemoveFromWorld(PhysicsObject& object);
@@ -119,10 +126,16 @@ private:
     // colliders destroyed since. The rest stand as they were.
     std::vector<ColliderEntry*> changed;
     std::vector<ColliderEntry*> destroyed;
-    std::vector<ColliderEntry*> carried; // moved along with their bodies by the write-back
-    std::uint64_t enabledColliders = 0;  // numbers colliders in the order they were enabled
-    bool writingBack = false;            // moves heard now are the bodies' own steps
+    std::vector<ColliderEntry*> carried;                // moved along with their bodies by the write-back
+    std::vector<std::pair<int, BodyEntry*>> writeOrder; // the bodies by depth, for the write-back
+    // How many registered colliders and bodies each object holds, so a freed object that holds
+    // none costs one look-up.
+    std::unordered_map<const GameObject*, int> holders;
+    std::uint64_t enabledColliders = 0; // numbers colliders in the order they were enabled
+    bool writingBack = false;           // moves heard now are the bodies' own steps
     std::uint64_t seenLayerRevision = 0;
+    std::uint64_t simulationRevision = 0;
+    std::uint64_t boundsRevision = ~0ull; // the simulation's revision when a query last updated the bounds
 };
 
 } // namespace engine
