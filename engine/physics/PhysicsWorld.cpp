@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -108,6 +109,15 @@ struct ClosestColliderHit final : btCollisionWorld::RayResultCallback {
 [[maybe_unused]] const bool registered = SystemRegistry::Register<PhysicsWorld>();
 
 btTransform TransformPose(const Transform* t) { return Pose(t->Position(), t->Rotation()); }
+
+bool SameBits(const btTransform& a, const btTransform& b)
+{
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(&x[0], &y[0], 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
 
 int Depth(const Transform* t)
 {
@@ -550,6 +560,7 @@ void PhysicsWorld::SyncScene()
         e->own->Refresh(pose);
         if (Rigidbody* rb = e->own->GetRigidbody()) {
             e->own->riderOffset = TransformPose(rb->GetTransform()).inverse() * pose;
+            e->own->riderPlaced = false;
         } else {
             e->own->Object()->setWorldTransform(pose);
             if (e->own->inWorld) world->updateSingleAabb(e->own->Object());
@@ -631,13 +642,20 @@ void PhysicsWorld::PrepareStep(float seconds)
 
 void PhysicsWorld::PlaceRiders()
 {
-    for (ColliderEntry* e : riders)
-        if (Rigidbody* rb = e->own->GetRigidbody(); rb->object) {
-            const btTransform pose = rb->object->Object()->getWorldTransform() * e->own->riderOffset;
-            if (pose == e->own->Object()->getWorldTransform()) continue;
-            e->own->Object()->setWorldTransform(pose);
-            SimulationChanged();
-        }
+    for (ColliderEntry* e : riders) {
+        Rigidbody* rb = e->own->GetRigidbody();
+        if (!rb->object) continue;
+        PhysicsObject& rider = *e->own;
+        // Compared bit for bit: a body that did not move leaves its riders where they are.
+        const btTransform& body = rb->object->Object()->getWorldTransform();
+        if (rider.riderPlaced && SameBits(body, rider.riderPlacedFrom)) continue;
+        rider.riderPlacedFrom = body;
+        rider.riderPlaced = true;
+        const btTransform pose = body * rider.riderOffset;
+        if (SameBits(pose, rider.Object()->getWorldTransform())) continue;
+        rider.Object()->setWorldTransform(pose);
+        SimulationChanged();
+    }
 }
 
 void PhysicsWorld::WriteBack()
