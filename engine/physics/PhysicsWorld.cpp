@@ -106,6 +106,33 @@ struct ClosestColliderHit final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+/// Whether a pair of objects has no contact manifold left from earlier steps.
+bool NothingCached(const btBroadphasePair& pair)
+{
+    if (!pair.m_algorithm) return true;
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    return manifolds.size() == 0;
+}
+
+/// Bullet's narrow phase for a pair the broadphase keeps. The broadphase's volumes (stretched ahead
+/// of moving objects) meet long before the objects do; two objects whose bounds lie apart (worked
+/// out this step for anything awake, with Bullet's contact margin) and that hold no contact from
+/// before would find none, so Bullet's compound test is left out for them.
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    const bool compounds =
+        static_cast<const btCollisionObject*>(a->m_clientObject)->getCollisionShape()->isCompound() &&
+        static_cast<const btCollisionObject*>(b->m_clientObject)->getCollisionShape()->isCompound();
+    if (compounds && !TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax) &&
+        NothingCached(pair))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 [[maybe_unused]] const bool registered = SystemRegistry::Register<PhysicsWorld>();
 
 btTransform TransformPose(const Transform* t) { return Pose(t->Position(), t->Rotation()); }
@@ -145,6 +172,7 @@ PhysicsWorld::PhysicsWorld()
 {
     world->setGravity(ToBt(gravity));
     world->getPairCache()->setOverlapFilterCallback(filter.get());
+    dispatcher->setNearCallback(NearPair);
     // Static objects only move when code moves them, and then their bounds are refreshed by hand.
     world->setForceUpdateAllAabbs(false);
     // Traffic moves every step: bounds stretched half a body ahead along its motion let the
