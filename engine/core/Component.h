@@ -98,6 +98,9 @@ private:
     // Takes the camera's image after it renders (the camera then draws into a spare image first);
     // left out once known to be this default.
     virtual void OnRenderImage(RenderTexture* /*source*/, RenderTexture* /*destination*/) { lacks |= LacksRenderImage; }
+    // Called as Destroy marks the component, before its OnDisable at the end of the frame: for
+    // parts a system must drop at once (a destroyed collider collides no more in this frame).
+    virtual void OnMarkedDestroyed() {}
     void Attach(GameObject* owner);
     void RunAwake();
     void RunEnable();

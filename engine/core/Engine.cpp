@@ -335,11 +335,18 @@ void Engine::DestroyImmediate(Object* object)
 void Engine::MarkDestroyed(GameObject* go)
 {
     go->lifeline->alive = false;
-    for (auto& c : go->components) c->lifeline->alive = false;
+    for (auto& c : go->components) {
+        c->lifeline->alive = false;
+        c->OnMarkedDestroyed();
+    }
     for (Transform* child : go->transform->Children()) MarkDestroyed(child->GetGameObject());
 }
 
-void Engine::MarkDestroyed(Component* component) { component->lifeline->alive = false; }
+void Engine::MarkDestroyed(Component* component)
+{
+    component->lifeline->alive = false;
+    component->OnMarkedDestroyed();
+}
 
 void Engine::ProcessDestroyQueue()
 {

@@ -27,6 +27,17 @@ void Collider::SetCenter(Vector3 value)
     ShapeChanged();
 }
 
+void Collider::ShapeChanged()
+{
+    ++shapeRevision;
+    if (world) world->ColliderChanged(this);
+}
+
+void Collider::OnMarkedDestroyed()
+{
+    if (world) world->ColliderDestroyed(this);
+}
+
 Vector3 Collider::WorldCenter() const { return GetTransform()->TransformPoint(center); }
 
 Quaternion Collider::WorldRotation() const { return GetTransform()->Rotation(); }

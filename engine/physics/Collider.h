@@ -10,6 +10,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+struct ColliderEntry;
 
 /// The shape a collider gives the simulation, already scaled to world size.
 struct ColliderShape {
@@ -50,14 +51,17 @@ public:
     void OnDisable() override;
 
 protected:
-    void ShapeChanged() { ++shapeRevision; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
+    void OnMarkedDestroyed() override;
+
     bool isTrigger = false;
     Vector3 center;
     std::uint64_t shapeRevision = 0;
-    PhysicsWorld* world = nullptr; // set while registered
+    PhysicsWorld* world = nullptr;  // set while registered
+    ColliderEntry* entry = nullptr; // the world's record of it, while registered
 };
 
 } // namespace engine

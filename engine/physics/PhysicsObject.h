@@ -50,6 +50,8 @@ public:
     int mask = 0;
     std::uint64_t seenVersion = 0;                        // the transform version the simulation last matched
     btTransform riderOffset = btTransform::getIdentity(); // a riding trigger's pose relative to its body
+    btTransform riderPlacedFrom;                          // the body's pose it was last placed from
+    bool riderPlaced = false;                             // ... and whether that still holds
 
 private:
     struct Child {

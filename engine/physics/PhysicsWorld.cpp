@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -21,15 +22,22 @@ using bullet::FromBt;
 using bullet::Pose;
 using bullet::ToBt;
 
-struct PhysicsWorld::ColliderEntry {
+/// A registered collider. It watches the collider's transform, so a sync looks only at colliders
+/// that moved (or changed) since the last one.
+struct ColliderEntry final : Transform::Watcher {
+    PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
+    std::uint64_t order = 0;    // colliders are looked at in the order they were enabled
     Rigidbody* owner = nullptr; // where it was placed: the body it belongs to or rides on
     bool trigger = false;
     bool placed = false;
     bool ownStale = false;
+    bool queued = false;                // in the world's list of changed colliders
     std::unique_ptr<PhysicsObject> own; // a static collider's or a trigger's own object
     std::uint64_t seenVersion = ~0ull;
     std::uint64_t seenShape = ~0ull;
+
+    void OnWatchedChange() override { world->ColliderMoved(*this); }
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -38,6 +46,9 @@ struct PhysicsWorld::BodyEntry {
     bool stale = true;  // a collider may have changed: compare the compound
     bool moved = false; // a kinematic move was applied this step
     bool awake = false; // a dynamic body was awake as the step began
+    // Bullet's damping factors for the drags and step they were worked out for.
+    float dampedDrag = -1.0f, dampedAngularDrag = -1.0f, dampedStep = -1.0f;
+    btScalar linearDamping = 0.0f, angularDamping = 0.0f;
     // Interpolated bodies: the stepped poses before and after the last step, and the transform's
     // version after it (a later move by code means it is drawn where it is).
     Vector3 fromPosition, toPosition;
@@ -95,9 +106,45 @@ struct ClosestColliderHit final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+/// Whether a pair of objects has no contact manifold left from earlier steps.
+bool NothingCached(const btBroadphasePair& pair)
+{
+    if (!pair.m_algorithm) return true;
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    return manifolds.size() == 0;
+}
+
+/// Bullet's narrow phase for a pair the broadphase keeps. The broadphase's volumes (stretched ahead
+/// of moving objects) meet long before the objects do; two objects whose bounds lie apart (worked
+/// out this step for anything awake, with Bullet's contact margin) and that hold no contact from
+/// before would find none, so Bullet's compound test is left out for them.
+void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    const bool compounds =
+        static_cast<const btCollisionObject*>(a->m_clientObject)->getCollisionShape()->isCompound() &&
+        static_cast<const btCollisionObject*>(b->m_clientObject)->getCollisionShape()->isCompound();
+    if (compounds && !TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax) &&
+        NothingCached(pair))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 [[maybe_unused]] const bool registered = SystemRegistry::Register<PhysicsWorld>();
 
 btTransform TransformPose(const Transform* t) { return Pose(t->Position(), t->Rotation()); }
+
+bool SameBits(const btTransform& a, const btTransform& b)
+{
+    auto same = [](const btVector3& x, const btVector3& y) {
+        return std::memcmp(&x[0], &y[0], 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
 
 int Depth(const Transform* t)
 {
@@ -125,6 +172,7 @@ PhysicsWorld::PhysicsWorld()
 {
     world->setGravity(ToBt(gravity));
     world->getPairCache()->setOverlapFilterCallback(filter.get());
+    dispatcher->setNearCallback(NearPair);
     // Static objects only move when code moves them, and then their bounds are refreshed by hand.
     world->setForceUpdateAllAabbs(false);
     // Traffic moves every step: bounds stretched half a body ahead along its motion let the
@@ -139,6 +187,8 @@ PhysicsWorld::~PhysicsWorld()
 {
     for (auto& e : colliders) {
         e->collider->world = nullptr;
+        e->collider->entry = nullptr;
+        e->collider->GetTransform()->RemoveWatcher(e.get());
         if (e->own) RemoveFromWorld(*e->own);
     }
     for (auto& b : bodies) {
@@ -193,13 +243,6 @@ void PhysicsWorld::SetGravity(Vector3 value)
 
 // ---- registration ------------------------------------------------------------------------------
 
-PhysicsWorld::ColliderEntry* PhysicsWorld::Find(const Collider* collider)
-{
-    for (auto& e : colliders)
-        if (e->collider == collider) return e.get();
-    return nullptr;
-}
-
 PhysicsWorld::BodyEntry* PhysicsWorld::Find(const Rigidbody* body)
 {
     for (auto& b : bodies)
@@ -209,20 +252,64 @@ PhysicsWorld::BodyEntry* PhysicsWorld::Find(const Rigidbody* body)
 
 void PhysicsWorld::AddCollider(Collider* collider)
 {
-    if (Find(collider)) return;
+    if (collider->entry) return;
     auto entry = std::make_unique<ColliderEntry>();
+    entry->world = this;
     entry->collider = collider;
-    colliders.push_back(std::move(entry));
+    entry->order = ++enabledColliders;
+    collider->GetTransform()->AddWatcher(entry.get());
     collider->world = this;
+    collider->entry = entry.get();
+    ++holders[collider->GetGameObject()];
+    Queue(*entry);
+    colliders.push_back(std::move(entry));
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider)
 {
     collider->world = nullptr;
-    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e->collider == collider; });
-    if (it == colliders.end()) return;
-    Detach(**it);
+    ColliderEntry* entry = collider->entry;
+    if (!entry) return;
+    collider->entry = nullptr;
+    Unhold(collider->GetGameObject());
+    collider->GetTransform()->RemoveWatcher(entry);
+    Detach(*entry);
+    std::erase(changed, entry);
+    std::erase(destroyed, entry);
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& e) { return e.get() == entry; });
     colliders.erase(it);
+}
+
+void PhysicsWorld::Unhold(const GameObject* go)
+{
+    auto it = holders.find(go);
+    if (it != holders.end() && --it->second == 0) holders.erase(it);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* collider)
+{
+    if (collider->entry) Queue(*collider->entry);
+}
+
+void PhysicsWorld::ColliderDestroyed(Collider* collider)
+{
+    if (ColliderEntry* e = collider->entry; e && std::find(destroyed.begin(), destroyed.end(), e) == destroyed.end())
+        destroyed.push_back(e);
+}
+
+void PhysicsWorld::ColliderMoved(ColliderEntry& e)
+{
+    if (writingBack)
+        carried.push_back(&e); // along with its body's step: in place already
+    else
+        Queue(e);
+}
+
+void PhysicsWorld::Queue(ColliderEntry& e)
+{
+    if (e.queued) return;
+    e.queued = true;
+    changed.push_back(&e);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* body)
@@ -238,9 +325,19 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     entry->object->seenVersion = t->Version();
     body->world = this;
     body->object = entry->object.get();
+    ++holders[body->GetGameObject()];
     bodies.push_back(std::move(entry));
     ConfigureBody(body);
-    bodiesAdded.push_back(body->GetGameObject());
+    // The colliders beneath it may belong to it now.
+    std::vector<const Transform*> stack{t};
+    while (!stack.empty()) {
+        const Transform* at = stack.back();
+        stack.pop_back();
+        for (const auto& c : at->GetGameObject()->Components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->world == this)
+                Queue(*collider->entry);
+        stack.insert(stack.end(), at->Children().begin(), at->Children().end());
+    }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* body)
@@ -249,6 +346,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
     body->object = nullptr;
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& b) { return b->body == body; });
     if (it == bodies.end()) return;
+    Unhold(body->GetGameObject());
     RemoveFromWorld(*(*it)->object);
     // Its colliders find their new place at the next sync; the triggers riding on it leave now, as
     // their objects still name it.
@@ -261,35 +359,20 @@ void PhysicsWorld::RemoveBody(Rigidbody* body)
             e->own.reset();
             e->placed = false;
             e->owner = nullptr;
+            Queue(*e);
         }
     bodies.erase(it);
-    bodiesRemoved.push_back(body);
 }
 
 void PhysicsWorld::OnGameObjectFreed(GameObject* go)
 {
     // Normally gone already through OnDisable; this covers parts that never got one. Most freed
     // objects hold none, and the lists below are long.
-    const bool holdsRegistered = std::any_of(go->Components().begin(), go->Components().end(), [&](const auto& c) {
-        if (const auto* collider = dynamic_cast<const Collider*>(c.get())) return collider->world == this;
-        const auto* body = dynamic_cast<const Rigidbody*>(c.get());
-        return body && body->world == this;
-    });
-    if (!holdsRegistered) return;
+    if (!holders.contains(go)) return;
     for (std::size_t i = colliders.size(); i-- > 0;)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (bodies[i]->body->GetGameObject() == go) RemoveBody(bodies[i]->body);
-}
-
-bool PhysicsWorld::OwnerMayHaveChanged(const ColliderEntry& e) const
-{
-    // Pointers of removed bodies are only compared: their memory may be gone.
-    if (e.owner && std::find(bodiesRemoved.begin(), bodiesRemoved.end(), e.owner) != bodiesRemoved.end()) return true;
-    if (bodiesAdded.empty()) return false;
-    for (const Transform* t = e.collider->GetTransform(); t; t = t->Parent())
-        if (std::find(bodiesAdded.begin(), bodiesAdded.end(), t->GetGameObject()) != bodiesAdded.end()) return true;
-    return false;
 }
 
 void PhysicsWorld::Detach(ColliderEntry& e)
@@ -347,6 +430,7 @@ int PhysicsWorld::LayerOf(const PhysicsObject& object) const
 
 void PhysicsWorld::AddToWorld(PhysicsObject& object, int layer)
 {
+    SimulationChanged();
     object.group = static_cast<int>(1u << layer);
     object.mask = static_cast<int>(Layers().MaskOf(layer));
     if (btRigidBody* b = object.Body()) {
@@ -362,6 +446,7 @@ void PhysicsWorld::AddToWorld(PhysicsObject& object, int layer)
 void PhysicsWorld::RemoveFromWorld(PhysicsObject& object)
 {
     if (!object.inWorld) return;
+    SimulationChanged();
     if (btRigidBody* b = object.Body())
         world->removeRigidBody(b);
     else
@@ -373,6 +458,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody* rb)
 {
     BodyEntry* entry = Find(rb);
     if (!entry) return;
+    SimulationChanged();
     btRigidBody* b = entry->object->Body();
     const bool kinematic = rb->isKinematic;
     const bool wasKinematic = b->isKinematicObject();
@@ -429,6 +515,7 @@ void PhysicsWorld::PhysicsStep() { Step(Time::FixedDeltaTime()); }
 void PhysicsWorld::Step(float seconds)
 {
     if (!(seconds > 0.0f)) return;
+    SimulationChanged();
     SyncScene();
     RecordPoses(true);
     PrepareStep(seconds);
@@ -445,28 +532,32 @@ void PhysicsWorld::SyncScene()
     // Destroyed parts: Destroy defers their OnDisable to the end of the frame, but they are out now.
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (!bodies[i]->body->IsAlive()) RemoveBody(bodies[i]->body);
-    for (std::size_t i = colliders.size(); i-- > 0;)
-        if (!colliders[i]->collider->IsAlive()) RemoveCollider(colliders[i]->collider);
+    if (!destroyed.empty()) {
+        // Last enabled first, as a walk back through the list would meet them.
+        std::sort(destroyed.begin(), destroyed.end(), [](auto* x, auto* y) { return x->order > y->order; });
+        const std::vector<ColliderEntry*> gone = std::move(destroyed);
+        destroyed.clear();
+        for (ColliderEntry* e : gone) RemoveCollider(e->collider);
+    }
 
-    for (auto& e : colliders) {
+    // Only colliders told of a change since the last sync are looked at, in the order they were
+    // enabled, as a walk through the whole list would meet them.
+    std::sort(changed.begin(), changed.end(), [](auto* x, auto* y) { return x->order < y->order; });
+    for (ColliderEntry* e : changed) {
         Collider* c = e->collider;
-        const bool changed = c->GetTransform()->Version() != e->seenVersion || c->ShapeRevision() != e->seenShape;
-        if (!e->placed || changed || OwnerMayHaveChanged(*e)) {
-            Rigidbody* owner = OwnerOf(c);
-            if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger) {
-                Place(*e, owner, c->IsTrigger());
-            } else if (changed) {
-                // Only what moved is refreshed: a static object refreshed leaves Bullet's set of
-                // resting objects and is tested against every other object each step.
-                if (e->own)
-                    e->ownStale = true;
-                else if (BodyEntry* b = Find(e->owner))
-                    b->stale = true;
-            }
+        const bool moved = c->GetTransform()->Version() != e->seenVersion || c->ShapeRevision() != e->seenShape;
+        Rigidbody* owner = OwnerOf(c);
+        if (!e->placed || owner != e->owner || c->IsTrigger() != e->trigger) {
+            Place(*e, owner, c->IsTrigger());
+        } else if (moved) {
+            // Only what moved is refreshed: a static object refreshed leaves Bullet's set of
+            // resting objects and is tested against every other object each step.
+            if (e->own)
+                e->ownStale = true;
+            else if (BodyEntry* b = Find(e->owner))
+                b->stale = true;
         }
     }
-    bodiesAdded.clear();
-    bodiesRemoved.clear();
 
     for (auto& entry : bodies) {
         Rigidbody* rb = entry->body;
@@ -474,6 +565,7 @@ void PhysicsWorld::SyncScene()
         Transform* t = rb->GetTransform();
         if (t->Version() != entry->object->seenVersion) {
             // Moved by code: the body jumps there, keeping its velocity.
+            SimulationChanged();
             b->setWorldTransform(TransformPose(t));
             b->setInterpolationWorldTransform(b->getWorldTransform());
             if (!rb->isKinematic) b->activate(true);
@@ -481,27 +573,29 @@ void PhysicsWorld::SyncScene()
         }
         if (entry->stale) {
             if (entry->object->Refresh(TransformPose(t))) {
-                ConfigureBody(rb); // new shapes, new inertia
+                ConfigureBody(rb); // new shapes, new inertia, and a change of the simulation
                 if (entry->object->inWorld) world->updateSingleAabb(b);
             }
             entry->stale = false;
         }
     }
 
-    for (auto& e : colliders) {
+    for (ColliderEntry* e : changed) {
         if (!e->own || !e->ownStale) continue;
         Collider* c = e->collider;
         btTransform pose = Pose(c->WorldCenter(), c->WorldRotation());
+        SimulationChanged();
         e->own->Refresh(pose);
         if (Rigidbody* rb = e->own->GetRigidbody()) {
             e->own->riderOffset = TransformPose(rb->GetTransform()).inverse() * pose;
+            e->own->riderPlaced = false;
         } else {
             e->own->Object()->setWorldTransform(pose);
             if (e->own->inWorld) world->updateSingleAabb(e->own->Object());
         }
         e->ownStale = false;
     }
-    PlaceRiders();
+    PlaceRiders(); // before new riders join the broadphase, which files them where they stand
 
     // Layers: a changed object layer or collision matrix refilters the object.
     const bool matrixChanged = Layers().Revision() != seenLayerRevision;
@@ -513,10 +607,22 @@ void PhysicsWorld::SyncScene()
         AddToWorld(object, layer);
     };
     for (auto& b : bodies) refilter(*b->object);
-    for (auto& e : colliders)
-        if (e->own) refilter(*e->own);
+    if (matrixChanged) {
+        for (auto& e : colliders)
+            if (e->own) refilter(*e->own);
+    } else {
+        for (ColliderEntry* e : changed)
+            if (e->own) refilter(*e->own);
+    }
 
-    RememberVersions();
+    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
+    for (ColliderEntry* e : changed) {
+        // Read again, so the transform tells of its next move.
+        e->seenVersion = e->collider->GetTransform()->Version();
+        e->seenShape = e->collider->ShapeRevision();
+        e->queued = false;
+    }
+    changed.clear();
 }
 
 void PhysicsWorld::PrepareStep(float seconds)
@@ -549,26 +655,47 @@ void PhysicsWorld::PrepareStep(float seconds)
             b->activate(true);
         }
         bullet::ClampAngularSpeed(b, rb->maxAngularVelocity);
-        b->setDamping(BulletDamping(rb->drag, seconds), BulletDamping(rb->angularDrag, seconds));
+        if (rb->drag != entry->dampedDrag || rb->angularDrag != entry->dampedAngularDrag ||
+            seconds != entry->dampedStep) {
+            entry->dampedDrag = rb->drag;
+            entry->dampedAngularDrag = rb->angularDrag;
+            entry->dampedStep = seconds;
+            entry->linearDamping = BulletDamping(rb->drag, seconds);
+            entry->angularDamping = BulletDamping(rb->angularDrag, seconds);
+        }
+        b->setDamping(entry->linearDamping, entry->angularDamping);
     }
     PlaceRiders();
 }
 
 void PhysicsWorld::PlaceRiders()
 {
-    for (ColliderEntry* e : riders)
-        if (Rigidbody* rb = e->own->GetRigidbody(); rb->object)
-            e->own->Object()->setWorldTransform(rb->object->Object()->getWorldTransform() * e->own->riderOffset);
+    for (ColliderEntry* e : riders) {
+        Rigidbody* rb = e->own->GetRigidbody();
+        if (!rb->object) continue;
+        PhysicsObject& rider = *e->own;
+        // Compared bit for bit: a body that did not move leaves its riders where they are.
+        const btTransform& body = rb->object->Object()->getWorldTransform();
+        if (rider.riderPlaced && SameBits(body, rider.riderPlacedFrom)) continue;
+        rider.riderPlacedFrom = body;
+        rider.riderPlaced = true;
+        const btTransform pose = body * rider.riderOffset;
+        if (SameBits(pose, rider.Object()->getWorldTransform())) continue;
+        rider.Object()->setWorldTransform(pose);
+        SimulationChanged();
+    }
 }
 
 void PhysicsWorld::WriteBack()
 {
-    std::vector<std::pair<int, BodyEntry*>> order;
-    order.reserve(bodies.size());
-    for (auto& b : bodies) order.emplace_back(Depth(b->body->GetTransform()), b.get());
+    writeOrder.clear();
+    for (auto& b : bodies) writeOrder.emplace_back(Depth(b->body->GetTransform()), b.get());
     // Parents first, so that a child body's world pose is set against its parent's new one.
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, entry] : order) {
+    auto shallower = [](auto& x, auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(writeOrder.begin(), writeOrder.end(), shallower))
+        std::stable_sort(writeOrder.begin(), writeOrder.end(), shallower);
+    writingBack = true;
+    for (auto& [depth, entry] : writeOrder) {
         Rigidbody* rb = entry->body;
         btRigidBody* b = entry->object->Body();
         if (!rb->isKinematic) bullet::ClampAngularSpeed(b, rb->maxAngularVelocity);
@@ -577,7 +704,11 @@ void PhysicsWorld::WriteBack()
         const btTransform& pose = b->getWorldTransform();
         rb->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     }
-    RememberVersions();
+    writingBack = false;
+    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
+    // Read again once the bodies are all in place, so each transform tells of its next move.
+    for (ColliderEntry* e : carried) e->seenVersion = e->collider->GetTransform()->Version();
+    carried.clear();
 }
 
 void PhysicsWorld::RecordPoses(bool before)
@@ -585,6 +716,12 @@ void PhysicsWorld::RecordPoses(bool before)
     for (auto& entry : bodies) {
         if (entry->body->interpolation != RigidbodyInterpolation::Interpolate) continue;
         const Transform* t = entry->body->GetTransform();
+        if (before && t->Version() == entry->steppedVersion) {
+            // Where the last step left it: the pose recorded then.
+            entry->fromPosition = entry->toPosition;
+            entry->fromRotation = entry->toRotation;
+            continue;
+        }
         (before ? entry->fromPosition : entry->toPosition) = t->Position();
         (before ? entry->fromRotation : entry->toRotation) = t->Rotation();
         if (!before) entry->steppedVersion = t->Version();
@@ -608,15 +745,6 @@ void PhysicsWorld::LateUpdate()
     }
 }
 
-void PhysicsWorld::RememberVersions()
-{
-    for (auto& b : bodies) b->object->seenVersion = b->body->GetTransform()->Version();
-    for (auto& e : colliders) {
-        e->seenVersion = e->collider->GetTransform()->Version();
-        e->seenShape = e->collider->ShapeRevision();
-    }
-}
-
 // ---- queries -----------------------------------------------------------------------------------
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
@@ -625,7 +753,11 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     Vector3 dir = direction.Normalized();
     if (!(maxDistance > 0.0f) || dir.SqrMagnitude() == 0.0f) return false;
     SyncScene();
-    world->updateAabbs();
+    // Asked again with nothing changed, Bullet would find every bound as it left it.
+    if (boundsRevision != simulationRevision) {
+        world->updateAabbs();
+        boundsRevision = simulationRevision;
+    }
     if (world->getNumCollisionObjects() == 0) return false;
 
     // An endless ray stops just past the farthest object, which keeps Bullet's float fractions fine.

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -21,6 +23,7 @@ namespace engine {
 class Collider;
 class PhysicsObject;
 class Rigidbody;
+struct ColliderEntry;
 
 /// The physics of one engine: a Bullet world with every enabled collider and rigidbody in it.
 /// Each fixed step it copies moved transforms and body commands into the simulation, simulates
@@ -63,20 +66,31 @@ public:
     // Called by Collider and Rigidbody as they are enabled, disabled and changed.
     void AddCollider(Collider* collider);
     void RemoveCollider(Collider* collider);
+    /// Its shape or trigger flag changed.
+    void ColliderChanged(Collider* collider);
+    /// Destroy marked it: it leaves at the next sync, though its OnDisable comes at the frame's end.
+    void ColliderDestroyed(Collider* collider);
     void AddBody(Rigidbody* body);
     void RemoveBody(Rigidbody* body);
     /// Applies the body's settings (type, mass, gravity, constraints) to the simulation.
     void ConfigureBody(Rigidbody* body);
+    /// A pose, shape, activation or object of the simulation changed: a query brings Bullet's
+    /// bounds up to date again.
+    void SimulationChanged() { ++simulationRevision; }
 
 private:
-    struct ColliderEntry;
+    friend struct ColliderEntry;
     struct BodyEntry;
 
-    ColliderEntry* Find(const Collider* collider);
     BodyEntry* Find(const Rigidbody* body);
     /// Puts a collider where it belongs now: into its body, or into an object of its own.
     void Place(ColliderEntry& entry, Rigidbody* owner, bool trigger);
-    bool OwnerMayHaveChanged(const ColliderEntry& entry) const;
+    /// The collider's transform (or an ancestor) moved, or its layer changed.
+    void ColliderMoved(ColliderEntry& entry);
+    /// Looked at in the next sync.
+    void Queue(ColliderEntry& entry);
+    /// One registered part fewer on the object.
+    void Unhold(const GameObject* go);
     void Detach(ColliderEntry& entry);
     void AddToWorld(PhysicsObject& object, int layer);
     void RemoveFromWorld(PhysicsObject& object);
@@ -92,7 +106,6 @@ private:
     void WriteBack();
     /// The stepped poses interpolated bodies are drawn between: `before` the step or after it.
     void RecordPoses(bool before);
-    void RememberVersions();
 
     PhysicsLayers layers;
     bool layersLoaded = false;
@@ -109,10 +122,20 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<ColliderEntry*> riders; // the colliders with objects of their own riding on a body
     ContactTracker contacts;
-    // Bodies that came or went since the last sync: the colliders they may own find their owner again.
-    std::vector<const GameObject*> bodiesAdded;
-    std::vector<const Rigidbody*> bodiesRemoved;
+    // What the next sync looks at: colliders that moved, changed or may have a new owner, and
+    // colliders destroyed since. The rest stand as they were.
+    std::vector<ColliderEntry*> changed;
+    std::vector<ColliderEntry*> destroyed;
+    std::vector<ColliderEntry*> carried;                // moved along with their bodies by the write-back
+    std::vector<std::pair<int, BodyEntry*>> writeOrder; // the bodies by depth, for the write-back
+    // How many registered colliders and bodies each object holds, so a freed object that holds
+    // none costs one look-up.
+    std::unordered_map<const GameObject*, int> holders;
+    std::uint64_t enabledColliders = 0; // numbers colliders in the order they were enabled
+    bool writingBack = false;           // moves heard now are the bodies' own steps
     std::uint64_t seenLayerRevision = 0;
+    std::uint64_t simulationRevision = 0;
+    std::uint64_t boundsRevision = ~0ull; // the simulation's revision when a query last updated the bounds
 };
 
 } // namespace engine

@@ -38,6 +38,12 @@ void Rigidbody::OnDisable()
     if (world) world->RemoveBody(this);
 }
 
+btRigidBody* Rigidbody::Changing()
+{
+    world->SimulationChanged();
+    return object->Body();
+}
+
 void Rigidbody::Configure()
 {
     if (world) world->ConfigureBody(this);
@@ -94,7 +100,7 @@ Vector3 Rigidbody::Velocity() const { return object ? FromBt(object->Body()->get
 void Rigidbody::SetVelocity(Vector3 value)
 {
     if (!object || isKinematic) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     b->setLinearVelocity(ToBt(value) * b->getLinearFactor());
     b->activate(true);
 }
@@ -104,7 +110,7 @@ Vector3 Rigidbody::AngularVelocity() const { return object ? FromBt(object->Body
 void Rigidbody::SetAngularVelocity(Vector3 value)
 {
     if (!object || isKinematic) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     b->setAngularVelocity(ToBt(value) * b->getAngularFactor());
     bullet::ClampAngularSpeed(b, maxAngularVelocity);
     b->activate(true);
@@ -125,7 +131,7 @@ void Rigidbody::SetPosition(Vector3 value)
     // The transform moves with it, which the next sync reads as the same teleport.
     GetTransform()->SetPosition(value);
     if (!object) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     btTransform pose = b->getWorldTransform();
     pose.setOrigin(ToBt(value));
     b->setWorldTransform(pose);
@@ -137,7 +143,7 @@ void Rigidbody::SetRotation(Quaternion value)
 {
     GetTransform()->SetRotation(value);
     if (!object) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     btTransform pose = b->getWorldTransform();
     pose.setRotation(ToBt(value.Normalized()));
     b->setWorldTransform(pose);
@@ -164,7 +170,7 @@ void Rigidbody::MoveRotation(Quaternion rotation)
 void Rigidbody::AddForce(Vector3 force, ForceMode mode)
 {
     if (!object || isKinematic) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     btVector3 f = ToBt(force);
     switch (mode) {
     case ForceMode::Force: b->applyCentralForce(f); break;
@@ -178,7 +184,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode)
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode)
 {
     if (!object || isKinematic) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     btVector3 f = ToBt(force);
     btVector3 arm = ToBt(position) - b->getCenterOfMassPosition();
     switch (mode) {
@@ -194,7 +200,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode)
 {
     if (!object || isKinematic) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     btVector3 t = ToBt(torque);
     switch (mode) {
     case ForceMode::Force: b->applyTorque(t); break;
@@ -211,7 +217,7 @@ bool Rigidbody::IsSleeping() const { return object && !isKinematic && !object->B
 void Rigidbody::Sleep()
 {
     if (!object || isKinematic) return;
-    btRigidBody* b = object->Body();
+    btRigidBody* b = Changing();
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->forceActivationState(ISLAND_SLEEPING);

@@ -6,6 +6,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
+class btRigidBody;
+
 namespace engine {
 
 class PhysicsObject;
@@ -113,6 +115,8 @@ public:
 private:
     friend class PhysicsWorld;
     void Configure();
+    /// The simulation's body, about to be changed (registered bodies only).
+    btRigidBody* Changing();
 
     bool isKinematic = false;
     bool useGravity = true;
