@@ -70,6 +70,9 @@ void SweepInterruptedSavesOf(const std::string& path)
         std::string name = entry.path().filename().string();
         if (name.size() != prefix.size() + RandomPart || !name.starts_with(prefix)) continue;
         if (!entry.is_regular_file(ec) || ec) continue;
+        // A save stages the previous generation as a second name of the file it replaces, which
+        // keeps that file's old time: while the file still has another name, a save may be under way.
+        if (entry.hard_link_count(ec) > 1 || ec) continue;
         auto written = entry.last_write_time(ec);
         if (ec || now - written < Stale) continue;
         if (fs::remove(entry.path(), ec))

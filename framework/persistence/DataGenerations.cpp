@@ -101,9 +101,12 @@ bool DataGenerations::Save(const std::string& path, std::span<const std::uint8_t
     // The same table again: the generations stay as they are.
     if (currentGood && digests && Matches(current.bytes, digests->current) && digests->current == next.current)
         return true;
+    // All three are staged before any is renamed, and renamed in the order that keeps a whole
+    // generation readable at every step: the previous generation, the digests, the file.
+    AtomicFile::Group group;
     if (currentGood) {
-        // The file as it is becomes the previous generation.
-        if (!AtomicFile::Write(previousPath, current.bytes, error)) return false;
+        // The file as it is becomes the previous generation: another name of it, nothing rewritten.
+        if (!group.StageLink(previousPath, path, current.bytes, error)) return false;
         next.previous = Digest(current.bytes);
     } else if (digests) {
         // A damaged or missing file is not kept as a generation; a good previous one stays.
@@ -112,10 +115,9 @@ bool DataGenerations::Save(const std::string& path, std::span<const std::uint8_t
             next.previous = digests->previous;
     }
     const std::string text = DigestText(next);
-    if (!AtomicFile::Write(path + DigestSuffix,
-                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
-        return false;
-    return AtomicFile::Write(path, bytes, error);
+    return group.Stage(path + DigestSuffix, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                       error) &&
+           group.Stage(path, bytes, error) && group.Commit(error);
 }
 
 void DataGenerations::Remove(const std::string& path)
