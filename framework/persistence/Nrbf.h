@@ -201,14 +201,31 @@ using Record = std::variant<StringRecord, ObjectRecord, ArrayRecord>;
 /// The records of one stream by object id, and the root.
 class Graph {
 public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     /// Adds a record under a new id (ids count up from 1) and answers a reference to it.
     Ref Add(Record record);
     /// Adds a record under the id the stream gave it; false when that id is taken.
     bool AddWithId(std::int32_t id, Record record);
 
-    const Record* Find(std::int32_t id) const;
+    const Record* Find(std::int32_t id) const
+    {
+        const std::size_t index = IndexOf(id);
+        return index == npos ? nullptr : &At(index);
+    }
+    /// Where the record of an id stands among the graph's records, 0 to Size() - 1 in the order
+    /// they were added; npos when there is none.
+    std::size_t IndexOf(std::int32_t id) const
+    {
+        const std::uint64_t slot = Slot(id);
+        if (slot < slots.size() && slots[slot] != 0) return slots[slot] - 1;
+        return others.empty() ? npos : OtherIndexOf(id);
+    }
+    std::size_t Size() const { return size; }
+    /// The record at an index IndexOf gave.
+    const Record& At(std::size_t index) const { return chunks[index / ChunkSize][index % ChunkSize]; }
     /// Makes room for about `count` records at once, so a reader does not grow the table in steps.
-    void Reserve(std::size_t count) { records.reserve(count); }
+    void Reserve(std::size_t count);
 
     Ref Root() const { return root; }
     void SetRoot(Ref ref) { root = ref; }
@@ -220,8 +237,21 @@ public:
 
 private:
     const Record& Resolve(const Value& value, std::string_view what) const;
+    /// Ids near those of the records held (positive or negative, as the runtime gives value types
+    /// written in place) have a slot of their own in a table; any others are looked up by hash.
+    static std::uint64_t Slot(std::int32_t id)
+    {
+        return id > 0 ? 2 * static_cast<std::uint64_t>(id) : 2 * static_cast<std::uint64_t>(-std::int64_t{id}) + 1;
+    }
+    std::size_t OtherIndexOf(std::int32_t id) const;
 
-    std::unordered_map<std::int32_t, Record> records;
+    // The records in the order added, in chunks: a graph is made and dropped at every save and
+    // load, and one large block would be fresh pages from the system each time.
+    static constexpr std::size_t ChunkSize = 32;
+    std::vector<std::vector<Record>> chunks;
+    std::size_t size = 0;
+    std::vector<std::uint32_t> slots;                       // by Slot(id): index + 1, or 0
+    std::unordered_map<std::int32_t, std::uint32_t> others; // ids far from the rest -> index
     std::int32_t nextId = 1;
     Ref root;
 };
