@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -128,6 +130,34 @@ TEST_F(GenerationsTest, WithoutItsDigestOrWithADamagedOneTheFileIsTrustedAsItIs)
         RemoveDataFile(Path());
         EXPECT_FALSE(fs::exists(Path()) || fs::exists(Path() + ".previous") || fs::exists(Path() + ".digest"));
     }
+}
+
+// A save keeps the old file as the previous generation under a second name. Killed just after
+// that name was made, a save leaves it as a temporary that shares the data file's (old) time: the
+// sweep of a store opening then must not take it for abandoned while a save may still rename it,
+// and a save over a previous generation that is the file itself leaves nothing behind.
+TEST_F(GenerationsTest, ThePreviousGenerationAsASecondNameOfTheFile)
+{
+    SaveTwice();
+    const std::vector<std::uint8_t> second = ReadFile(Path());
+    const std::string staged = Path() + ".previous.tmp-Ab12Cd";
+    fs::create_hard_link(Path(), staged);
+    fs::last_write_time(Path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    { CommonDataStorage store(Path()); }
+    EXPECT_TRUE(fs::exists(staged)) << "swept while the data file still has it as a second name";
+
+    // A save stopped after renaming it: the previous generation and the file are one file.
+    fs::rename(staged, Path() + ".previous");
+    ASSERT_TRUE(fs::equivalent(Path(), Path() + ".previous"));
+    std::string error;
+    ASSERT_TRUE(WriteDataFile(Path(), TableNumber(3), error)) << error;
+    EXPECT_EQ(ReadFile(Path() + ".previous"), second);
+    EXPECT_FALSE(fs::equivalent(Path(), Path() + ".previous"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(DataDir())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data.dat", "data.dat.digest", "data.dat.previous"}));
+    EXPECT_EQ(Lines(*ReadDataFile<DataTable>(Path()).value), Lines(TableNumber(3)));
 }
 
 // A process killed at a random moment of saving, again and again with a different table each time:
