@@ -106,7 +106,9 @@ bool DataGenerations::Save(const std::string& path, std::span<const std::uint8_t
     AtomicFile::Group group;
     if (currentGood) {
         // The file as it is becomes the previous generation: another name of it, nothing rewritten.
-        if (!group.StageLink(previousPath, path, current.bytes, error)) return false;
+        // One that matches a digest was put in place by a save, flushed; any other is flushed now.
+        const bool onDisk = digests.has_value();
+        if (!group.StageLink(previousPath, path, current.bytes, onDisk, error)) return false;
         next.previous = Digest(current.bytes);
     } else if (digests) {
         // A damaged or missing file is not kept as a generation; a good previous one stays.

@@ -156,7 +156,7 @@ bool AtomicFile::Group::Stage(const std::string& path, std::span<const std::uint
 }
 
 bool AtomicFile::Group::StageLink(const std::string& path, const std::string& source,
-                                  std::span<const std::uint8_t> bytes, std::string& error)
+                                  std::span<const std::uint8_t> bytes, bool onDisk, std::string& error)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string temporary = path + TemporarySuffix + RandomName();
@@ -164,9 +164,9 @@ bool AtomicFile::Group::StageLink(const std::string& path, const std::string& so
             if (errno == EEXIST) continue;
             break; // no hard links here: a copy does the same
         }
-        // Flushed like any staged file: the source may be another program's, never flushed.
-        const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        // A source not known to be on disk (another program's, say) is flushed like a staged file.
+        const int fd = onDisk ? -1 : ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (!onDisk && fd < 0) {
             ::unlink(temporary.c_str());
             break;
         }
@@ -179,6 +179,7 @@ bool AtomicFile::Group::StageLink(const std::string& path, const std::string& so
 bool AtomicFile::Group::Commit(std::string& error)
 {
     for (Staged& staged : staged_) {
+        if (staged.fd < 0) continue; // a second name of a file on disk already
         if (::fsync(staged.fd) != 0) {
             error = Reason("cannot flush", staged.temporary, errno);
             Discard();
