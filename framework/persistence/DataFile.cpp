@@ -107,10 +107,7 @@ void KeepAside(const std::string& path)
 
 } // namespace
 
-void SweepInterruptedSaves(const std::string& path)
-{
-    SweepInterruptedSavesOf(DataGenerations::Files(path));
-}
+void SweepInterruptedSaves(const std::string& path) { SweepInterruptedSavesOf(DataGenerations::Files(path)); }
 
 void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
                       const std::string& where)

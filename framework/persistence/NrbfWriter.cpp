@@ -33,7 +33,8 @@ private:
     std::size_t IndexOf(std::int32_t id) const
     {
         const std::size_t index = graph.IndexOf(id);
-        if (index == Graph::npos) Fault("the graph refers to object " + std::to_string(id) + ", which it does not hold");
+        if (index == Graph::npos)
+            Fault("the graph refers to object " + std::to_string(id) + ", which it does not hold");
         return index;
     }
 

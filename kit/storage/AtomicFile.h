@@ -53,8 +53,8 @@ public:
     /// link: nothing is copied). Where the file system has no hard links it stages a copy of
     /// `bytes`, which must be what `source` holds. `onDisk`: the source is known to be on disk
     /// already (it was flushed when it was put in place), so Commit need not flush it again.
-    bool StageLink(const std::string& path, const std::string& source, std::span<const std::uint8_t> bytes,
-                   bool onDisk, std::string& error);
+    bool StageLink(const std::string& path, const std::string& source, std::span<const std::uint8_t> bytes, bool onDisk,
+                   std::string& error);
     /// Puts every staged file in place; false with the reason at the first step that fails (the
     /// files renamed before it stay, the others are untouched).
     bool Commit(std::string& error);

@@ -143,7 +143,9 @@ TEST_F(GenerationsTest, ThePreviousGenerationAsASecondNameOfTheFile)
     const std::string staged = Path() + ".previous.tmp-Ab12Cd";
     fs::create_hard_link(Path(), staged);
     fs::last_write_time(Path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
-    { CommonDataStorage store(Path()); }
+    {
+        CommonDataStorage store(Path());
+    }
     EXPECT_TRUE(fs::exists(staged)) << "swept while the data file still has it as a second name";
 
     // A save stopped after renaming it: the previous generation and the file are one file.

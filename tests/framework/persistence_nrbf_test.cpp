@@ -144,8 +144,8 @@ TEST(DataFileFormat, EveryValueTypeRoundTripsInATableAndAsARecordOfItsOwn)
 // apart. Each is found, and each is refused a second time, however the graph stores it.
 TEST(DataFileFormat, AGraphFindsEveryIdOnceWhereverItLies)
 {
-    const std::vector<std::int32_t> ids = {1,       2,   -3, 4, 1000000, -2000000000, 2147483647, 5, 6, 7, 8, 9,
-                                           3000000, 300, -4, 10};
+    const std::vector<std::int32_t> ids = {1, 2, -3, 4, 1000000, -2000000000, 2147483647, 5,
+                                           6, 7, 8,  9, 3000000, 300,         -4,         10};
     Nrbf::Graph graph;
     for (std::int32_t id : ids) ASSERT_TRUE(graph.AddWithId(id, Nrbf::StringRecord{std::to_string(id)})) << id;
     // Enough records that the ids added early, far from the rest, are now near them.
