@@ -162,6 +162,35 @@ TEST_F(GenerationsTest, ThePreviousGenerationAsASecondNameOfTheFile)
     EXPECT_EQ(Lines(*ReadDataFile<DataTable>(Path()).value), Lines(TableNumber(3)));
 }
 
+// A save renames its three files into place one after another: stopped after any of them, the
+// folder holds the old table or the new one, whole and without a word of damage.
+TEST_F(GenerationsTest, EveryStepOfASaveLeavesTheOldTableOrTheNew)
+{
+    const std::string before = DataDir() + "/before";
+    const std::string after = DataDir() + "/after";
+    fs::create_directory(before);
+    std::string error;
+    for (int n : {1, 2}) ASSERT_TRUE(WriteDataFile(before + "/data.dat", TableNumber(n), error)) << error;
+    fs::copy(before, after);
+    ASSERT_TRUE(WriteDataFile(after + "/data.dat", TableNumber(3), error)) << error;
+
+    const std::vector<std::string> order = {"data.dat.previous", "data.dat.digest", "data.dat"};
+    for (std::size_t renamed = 0; renamed <= order.size(); ++renamed) {
+        SCOPED_TRACE(std::to_string(renamed) + " of the files renamed");
+        const std::string stopped = DataDir() + "/stopped-" + std::to_string(renamed);
+        fs::copy(before, stopped);
+        for (std::size_t i = 0; i < renamed; ++i)
+            fs::copy_file(after + "/" + order[i], stopped + "/" + order[i], fs::copy_options::overwrite_existing);
+        DataFileRead<DataTable> read = ReadDataFile<DataTable>(stopped + "/data.dat");
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_EQ(Lines(*read.value), Lines(TableNumber(renamed == order.size() ? 3 : 2)));
+        EXPECT_TRUE(read.damaged.empty()) << read.damaged;
+        // The next save goes on from there, keeping what was loaded as the previous generation.
+        ASSERT_TRUE(WriteDataFile(stopped + "/data.dat", TableNumber(4), error)) << error;
+        EXPECT_EQ(Lines(*ReadDataFile<DataTable>(stopped + "/data.dat.previous").value), Lines(*read.value));
+    }
+}
+
 // A process killed at a random moment of saving, again and again with a different table each time:
 // every load gives the table of the last save that returned or of the one under way, whole, and
 // without a word of damage.
