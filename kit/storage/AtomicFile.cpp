@@ -47,7 +47,13 @@ void StartWriteBack([[maybe_unused]] int fd)
 std::string RandomName()
 {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
+    thread_local std::mt19937 random;
+    thread_local pid_t seededIn = 0;
+    // A forked child would go on with its parent's sequence: each process seeds its own.
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        random.seed(std::random_device{}());
+    }
     std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
     std::string name(6, 'X');
     for (char& c : name) c = letters[pick(random)];
