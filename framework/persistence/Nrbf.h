@@ -1,11 +1,14 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -180,9 +183,72 @@ struct StringRecord {
     std::string text;
 };
 
+/// The values of an object's members. Our classes and the runtime's have a handful, kept in place;
+/// a class with more keeps them all on the heap. (Every object of a stream would otherwise be an
+/// allocation of its own.)
+class MemberValues {
+public:
+    MemberValues() = default;
+    MemberValues(std::initializer_list<Value> values)
+    {
+        reserve(values.size());
+        for (const Value& value : values) push_back(value);
+    }
+    MemberValues(const std::vector<Value>& values)
+    {
+        reserve(values.size());
+        for (const Value& value : values) push_back(value);
+    }
+    MemberValues(const MemberValues&) = default;
+    MemberValues& operator=(const MemberValues&) = default;
+    // A moved-from list is empty, not one whose count outlived its values.
+    MemberValues(MemberValues&& other) noexcept
+        : local(other.local), spilled(std::move(other.spilled)), count(std::exchange(other.count, 0))
+    {
+    }
+    MemberValues& operator=(MemberValues&& other) noexcept
+    {
+        local = other.local;
+        spilled = std::move(other.spilled);
+        count = std::exchange(other.count, 0);
+        return *this;
+    }
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Value* data() const { return count > InPlace ? spilled.data() : local.data(); }
+    Value* data() { return count > InPlace ? spilled.data() : local.data(); }
+    const Value& operator[](std::size_t index) const { return data()[index]; }
+    Value& operator[](std::size_t index) { return data()[index]; }
+    const Value* begin() const { return data(); }
+    const Value* end() const { return data() + count; }
+
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > InPlace) spilled.reserve(capacity);
+    }
+    void push_back(const Value& value)
+    {
+        if (count < InPlace) {
+            local[count++] = value;
+            return;
+        }
+        if (count == InPlace) spilled.assign(local.begin(), local.end());
+        spilled.push_back(value);
+        ++count;
+    }
+    template <typename... Args> void emplace_back(Args&&... args) { push_back(Value(std::forward<Args>(args)...)); }
+
+private:
+    static constexpr std::size_t InPlace = 4;
+    std::array<Value, InPlace> local{};
+    std::vector<Value> spilled; // every value, once there are more than InPlace
+    std::size_t count = 0;
+};
+
 struct ObjectRecord {
     std::shared_ptr<const ClassInfo> type;
-    std::vector<Value> members; // in the order of type->memberNames
+    MemberValues members; // in the order of type->memberNames
 
     /// The member's value, or nullptr when the class has no such member.
     const Value* Member(std::string_view name) const;
