@@ -162,7 +162,7 @@ private:
         for (const MemberType& member : info.memberTypes)
             if (member.binaryType == BinaryType::Class) Library(member.library);
 
-        auto [known, added] = classes.emplace(object.type.get(), id);
+        auto [known, added] = classes.try_emplace(object.type.get(), id);
         if (!added) {
             Put(RecordType::ClassWithId);
             Int32(id);
