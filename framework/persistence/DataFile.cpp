@@ -93,6 +93,7 @@ void KeepAside(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
+    if (!fs::exists(path, ec) && !ec) return; // gone already: nothing to keep
     for (int n = 1; n <= 100; ++n) {
         std::string aside = path + ".corrupt";
         if (n > 1) aside += "-" + std::to_string(n);

@@ -107,6 +107,33 @@ TEST_F(GenerationsTest, ADamagedFileIsKeptAsideAndTheLastGoodGenerationPutBack)
     EXPECT_EQ(ReadFile(Path()), flipped);
 }
 
+// A damaged file is kept aside and the previous generation saved in its place at once; until that
+// save is in place the file is missing beside its digests and previous generation (a kill, a full
+// disk). The next start loads the previous generation then, instead of an empty table.
+TEST_F(GenerationsTest, AFileMissingBesideItsGenerationsLoadsThePreviousOne)
+{
+    SaveTwice();
+    fs::rename(Path(), Path() + ".corrupt");
+    CommonDataStorage store(Path());
+    EXPECT_EQ(Lines(store.Data()), Lines(TableNumber(1)));
+    EXPECT_TRUE(LogSink().Contains(engine::LogLevel::Error, Path() + " is missing beside its digests in " + Path() +
+                                                                ".digest; using the previous generation, " + Path() +
+                                                                ".previous"));
+    EXPECT_FALSE(LogSink().Contains(engine::LogLevel::Error, "Could not keep"));
+    // Put back at once.
+    EXPECT_EQ(Lines(*ReadDataFile<DataTable>(Path()).value), Lines(TableNumber(1)));
+
+    // Without a previous generation that matches its digest, a missing file is a fresh start.
+    RemoveDataFile(Path());
+    std::string error;
+    ASSERT_TRUE(WriteDataFile(Path(), TableNumber(5), error)) << error;
+    fs::remove(Path());
+    LogSink().Clear();
+    CommonDataStorage fresh(Path());
+    EXPECT_TRUE(fresh.Data().empty());
+    EXPECT_FALSE(LogSink().Contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(GenerationsTest, WithoutItsDigestOrWithADamagedOneTheFileIsTrustedAsItIs)
 {
     for (const bool removeDigest : {true, false}) {
