@@ -3,6 +3,9 @@
 // runs show the format's own share of a save or a load, without the disk.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -87,6 +90,27 @@ void DataFileSaveSingle(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Entries);
 }
 
+// The runtime's way of saving, for comparison only: the file truncated and written in place, then
+// synced. One wait for the disk instead of an atomic replace's two, and a crash in between leaves a
+// torn file; the difference to DataFileSaveSingle is what the atomic replace costs.
+void DataFileSaveInPlace(benchmark::State& state)
+{
+    std::string path = TheScratch().dir + "/in-place.dat";
+    DataTable table = MixedTable();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes = EncodeRecord(table);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0) {
+            state.SkipWithError("cannot write the file in place");
+            if (fd >= 0) ::close(fd);
+            break;
+        }
+        ::close(fd);
+    }
+    state.SetItemsProcessed(state.iterations() * Entries);
+}
+
 void DataFileLoad(benchmark::State& state)
 {
     std::string path = TheScratch().dir + "/load.dat";
@@ -146,6 +170,7 @@ void ReferencePrefsLoad(benchmark::State& state)
 
 BENCHMARK(DataFileSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataFileSaveSingle)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataFileSaveInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataFileLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatEncode)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatDecode)->Unit(benchmark::kMillisecond);

@@ -145,19 +145,31 @@ template <typename T> struct RecordCodec {
 };
 
 template <> struct DataCodec<engine::Color> : RecordCodec<engine::Color> {
-    static std::string TypeName() { return "Tandem.DataColor"; }
+    static const std::string& TypeName()
+    {
+        static const std::string name = "Tandem.DataColor";
+        return name;
+    }
     static Nrbf::Value Encode(Nrbf::Graph& graph, const engine::Color& value);
     static engine::Color Decode(DecodeContext& context, const Nrbf::Value& value);
 };
 
 template <> struct DataCodec<engine::Vector2> : RecordCodec<engine::Vector2> {
-    static std::string TypeName() { return "Tandem.DataVector2"; }
+    static const std::string& TypeName()
+    {
+        static const std::string name = "Tandem.DataVector2";
+        return name;
+    }
     static Nrbf::Value Encode(Nrbf::Graph& graph, const engine::Vector2& value);
     static engine::Vector2 Decode(DecodeContext& context, const Nrbf::Value& value);
 };
 
 template <> struct DataCodec<engine::Vector3> : RecordCodec<engine::Vector3> {
-    static std::string TypeName() { return "Tandem.DataVector3"; }
+    static const std::string& TypeName()
+    {
+        static const std::string name = "Tandem.DataVector3";
+        return name;
+    }
     static Nrbf::Value Encode(Nrbf::Graph& graph, const engine::Vector3& value);
     static engine::Vector3 Decode(DecodeContext& context, const Nrbf::Value& value);
 };
@@ -167,16 +179,13 @@ template <typename T> struct DataCodec<Secured<T>> : RecordCodec<Secured<T>> {
     static constexpr Nrbf::PrimitiveType Field =
         sizeof(Stored) == 4 ? Nrbf::PrimitiveType::Int32 : Nrbf::PrimitiveType::Int64;
 
-    static std::string TypeName()
+    static const std::string& TypeName()
     {
-        if constexpr (std::is_same_v<T, std::int32_t>)
-            return "Tandem.SecuredInt";
-        else if constexpr (std::is_same_v<T, std::int64_t>)
-            return "Tandem.SecuredLong";
-        else if constexpr (std::is_same_v<T, float>)
-            return "Tandem.SecuredFloat";
-        else
-            return "Tandem.SecuredDouble";
+        static const std::string name = std::is_same_v<T, std::int32_t>   ? "Tandem.SecuredInt"
+                                        : std::is_same_v<T, std::int64_t> ? "Tandem.SecuredLong"
+                                        : std::is_same_v<T, float>        ? "Tandem.SecuredFloat"
+                                                                          : "Tandem.SecuredDouble";
+        return name;
     }
     static const std::shared_ptr<const Nrbf::ClassInfo>& Info()
     {
@@ -200,7 +209,11 @@ template <typename T> struct DataCodec<Secured<T>> : RecordCodec<Secured<T>> {
 };
 
 template <> struct DataCodec<GameData> : RecordCodec<GameData> {
-    static std::string TypeName() { return "Tandem.GameData"; }
+    static const std::string& TypeName()
+    {
+        static const std::string name = "Tandem.GameData";
+        return name;
+    }
     static Nrbf::Value Encode(Nrbf::Graph& graph, const GameData& value);
     /// A null colour array reads as an empty one.
     static GameData Decode(DecodeContext& context, const Nrbf::Value& value);
@@ -276,8 +289,10 @@ template <typename K, typename V> struct DataCodec<std::map<K, V>> {
         for (auto [key, item] : codec_detail::DictionaryEntries(context, value, DataCodec<K>::TypeName(),
                                                                 DataCodec<V>::TypeName(), TypeName())) {
             K k = DataCodec<K>::Decode(context, *key);
-            if (!table.emplace(std::move(k), DataCodec<V>::Decode(context, *item)).second)
-                throw Nrbf::FormatError("a key appears twice in the table");
+            // Our own files hold the keys in order: each goes in at the end without a search.
+            const std::size_t before = table.size();
+            table.emplace_hint(table.end(), std::move(k), DataCodec<V>::Decode(context, *item));
+            if (table.size() == before) throw Nrbf::FormatError("a key appears twice in the table");
         }
         return table;
     }

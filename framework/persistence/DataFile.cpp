@@ -1,8 +1,10 @@
 #include "framework/persistence/DataFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "bridge/native/FileUtils.h"
 #include "engine/app/Application.h"
@@ -52,24 +54,33 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
 
 namespace {
 
-/// Removes what interrupted saves of this one file left beside it.
-void SweepInterruptedSavesOf(const std::string& path)
+/// Removes what interrupted saves of these files (all in one folder) left beside them, in one
+/// pass over the folder.
+void SweepInterruptedSavesOf(const std::vector<std::string>& paths)
 {
     namespace fs = std::filesystem;
     // A save in progress rewrites its temporary file within moments; one this old was abandoned.
     constexpr auto Stale = std::chrono::minutes(1);
-    fs::path target(path);
-    fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = target.filename().string() + Corvid::AtomicFile::TemporarySuffix;
     constexpr std::size_t RandomPart = 6; // mkstemp's XXXXXX
+    std::vector<std::string> prefixes;
+    for (const std::string& path : paths)
+        prefixes.push_back(fs::path(path).filename().string() + Corvid::AtomicFile::TemporarySuffix);
+    fs::path target(paths.front());
+    fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
     fs::directory_iterator entries(directory, ec);
     if (ec) return; // no directory yet: nothing to sweep
     const auto now = fs::file_time_type::clock::now();
     for (const fs::directory_entry& entry : entries) {
         std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + RandomPart || !name.starts_with(prefix)) continue;
+        if (std::none_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+                return name.size() == prefix.size() + RandomPart && name.starts_with(prefix);
+            }))
+            continue;
         if (!entry.is_regular_file(ec) || ec) continue;
+        // A save stages the previous generation as a second name of the file it replaces, which
+        // keeps that file's old time: while the file still has another name, a save may be under way.
+        if (entry.hard_link_count(ec) > 1 || ec) continue;
         auto written = entry.last_write_time(ec);
         if (ec || now - written < Stale) continue;
         if (fs::remove(entry.path(), ec))
@@ -82,6 +93,7 @@ void KeepAside(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
+    if (!fs::exists(path, ec) && !ec) return; // gone already: nothing to keep
     for (int n = 1; n <= 100; ++n) {
         std::string aside = path + ".corrupt";
         if (n > 1) aside += "-" + std::to_string(n);
@@ -96,10 +108,7 @@ void KeepAside(const std::string& path)
 
 } // namespace
 
-void SweepInterruptedSaves(const std::string& path)
-{
-    for (const std::string& file : DataGenerations::Files(path)) SweepInterruptedSavesOf(file);
-}
+void SweepInterruptedSaves(const std::string& path) { SweepInterruptedSavesOf(DataGenerations::Files(path)); }
 
 void ReportUnreadable(const std::string& path, const std::string& expectedType, const std::string& error,
                       const std::string& where)

@@ -57,15 +57,41 @@ bool Matches(const std::vector<std::uint8_t>& bytes, const std::string& digest)
     return !digest.empty() && Digest(bytes) == digest;
 }
 
+/// The previous generation beside `path`, when it matches its digest.
+std::optional<std::vector<std::uint8_t>> GoodPrevious(const std::string& path, const Digests& digests,
+                                                      std::size_t maxSize)
+{
+    AtomicFile::ReadResult previous = AtomicFile::Read(path + DataGenerations::PreviousSuffix, maxSize);
+    if (previous.status != AtomicFile::ReadStatus::Ok || !Matches(previous.bytes, digests.previous))
+        return std::nullopt;
+    return std::move(previous.bytes);
+}
+
 } // namespace
 
 DataGenerations::Read DataGenerations::Load(const std::string& path, std::size_t maxSize)
 {
     Read result;
+    const std::string usingPrevious = "; using the previous generation, " + path + PreviousSuffix;
     AtomicFile::ReadResult current = AtomicFile::Read(path, maxSize);
-    result.missing = current.status == AtomicFile::ReadStatus::Missing;
+    if (current.status == AtomicFile::ReadStatus::Missing) {
+        // A damaged file is kept aside and the previous generation saved in its place; until that
+        // save is in place (or when it failed) the digests and the previous generation still hold
+        // the table.
+        const std::optional<Digests> digests = ReadDigests(path);
+        if (digests)
+            if (auto previous = GoodPrevious(path, *digests, maxSize)) {
+                result.damaged = path + " is missing beside its digests in " + path + DigestSuffix + usingPrevious;
+                result.bytes = std::move(previous);
+                result.fromPrevious = true;
+                return result;
+            }
+        result.missing = true;
+        result.error = "no such file";
+        return result;
+    }
     if (current.status != AtomicFile::ReadStatus::Ok) {
-        result.error = result.missing ? "no such file" : current.error;
+        result.error = current.error;
         return result;
     }
     const std::optional<Digests> digests = ReadDigests(path);
@@ -75,11 +101,9 @@ DataGenerations::Read DataGenerations::Load(const std::string& path, std::size_t
         return result;
     }
     result.damaged = path + " does not match its digest in " + path + DigestSuffix;
-    const std::string previousPath = path + PreviousSuffix;
-    AtomicFile::ReadResult previous = AtomicFile::Read(previousPath, maxSize);
-    if (previous.status == AtomicFile::ReadStatus::Ok && Matches(previous.bytes, digests->previous)) {
-        result.damaged += "; using the previous generation, " + previousPath;
-        result.bytes = std::move(previous.bytes);
+    if (auto previous = GoodPrevious(path, *digests, maxSize)) {
+        result.damaged += usingPrevious;
+        result.bytes = std::move(previous);
         result.fromPrevious = true;
         return result;
     }
@@ -101,21 +125,23 @@ bool DataGenerations::Save(const std::string& path, std::span<const std::uint8_t
     // The same table again: the generations stay as they are.
     if (currentGood && digests && Matches(current.bytes, digests->current) && digests->current == next.current)
         return true;
+    // All three are staged before any is renamed, and renamed in the order that keeps a whole
+    // generation readable at every step: the previous generation, the digests, the file.
+    AtomicFile::Group group;
     if (currentGood) {
-        // The file as it is becomes the previous generation.
-        if (!AtomicFile::Write(previousPath, current.bytes, error)) return false;
+        // The file as it is becomes the previous generation: another name of it, nothing rewritten.
+        // One that matches a digest was put in place by a save, flushed; any other is flushed now.
+        const bool onDisk = digests.has_value();
+        if (!group.StageLink(previousPath, path, current.bytes, onDisk, error)) return false;
         next.previous = Digest(current.bytes);
     } else if (digests) {
         // A damaged or missing file is not kept as a generation; a good previous one stays.
-        AtomicFile::ReadResult previous = AtomicFile::Read(previousPath, maxSize);
-        if (previous.status == AtomicFile::ReadStatus::Ok && Matches(previous.bytes, digests->previous))
-            next.previous = digests->previous;
+        if (GoodPrevious(path, *digests, maxSize)) next.previous = digests->previous;
     }
     const std::string text = DigestText(next);
-    if (!AtomicFile::Write(path + DigestSuffix,
-                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error))
-        return false;
-    return AtomicFile::Write(path, bytes, error);
+    return group.Stage(path + DigestSuffix, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                       error) &&
+           group.Stage(path, bytes, error) && group.Commit(error);
 }
 
 void DataGenerations::Remove(const std::string& path)

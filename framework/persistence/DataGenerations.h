@@ -10,9 +10,12 @@ namespace Tandem {
 /// A data file's bytes kept with the generation before them and a digest of both. The file itself
 /// stays exactly what the runtime's formatter reads and writes; beside it, "<path>.previous" holds
 /// the last good generation and "<path>.digest" (a few lines of text, checked by a digest of its
-/// own) the SHA-256 of each. Every file is replaced atomically, in an order that leaves a whole
-/// generation readable whenever the process is killed: previous first, then the digests, then the
-/// file. A file without digests (written before them, or by another program) is trusted as it is.
+/// own) the SHA-256 of each. A save writes and flushes all three first, then renames them into
+/// place in an order that leaves a whole generation readable whenever the process is killed:
+/// previous first, then the digests, then the file; the folder is flushed once at the end. The
+/// previous generation is the old file itself under its second name (a hard link) where the file
+/// system has them. A file without digests (written before them, or by another program) is
+/// trusted as it is.
 class DataGenerations {
 public:
     static constexpr const char* PreviousSuffix = ".previous";

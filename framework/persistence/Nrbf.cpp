@@ -119,18 +119,42 @@ const Value* ObjectRecord::Member(std::string_view name) const
 
 Ref Graph::Add(Record record)
 {
-    while (records.contains(nextId)) ++nextId;
+    while (Find(nextId)) ++nextId;
     Ref ref{nextId++};
-    records.emplace(ref.id, std::move(record));
+    AddWithId(ref.id, std::move(record));
     return ref;
 }
 
-bool Graph::AddWithId(std::int32_t id, Record record) { return records.emplace(id, std::move(record)).second; }
-
-const Record* Graph::Find(std::int32_t id) const
+bool Graph::AddWithId(std::int32_t id, Record record)
 {
-    auto found = records.find(id);
-    return found == records.end() ? nullptr : &found->second;
+    if (Find(id)) return false;
+    const auto index = static_cast<std::uint32_t>(size);
+    // The table of slots stays within a few times the records held, however far apart the ids.
+    const std::uint64_t slot = Slot(id);
+    const std::uint64_t limit = 4 * (std::uint64_t{size} + 16);
+    if (slot < limit) {
+        if (slot >= slots.size())
+            slots.resize(std::max<std::size_t>(slot + 1, std::min<std::size_t>(limit, 2 * slots.size())));
+        slots[slot] = index + 1;
+    } else {
+        others.emplace(id, index);
+    }
+    if (size % ChunkSize == 0) chunks.emplace_back().reserve(ChunkSize);
+    chunks.back().push_back(std::move(record));
+    ++size;
+    return true;
+}
+
+void Graph::Reserve(std::size_t count)
+{
+    chunks.reserve(count / ChunkSize + 1);
+    slots.reserve(4 * (count + 16));
+}
+
+std::size_t Graph::OtherIndexOf(std::int32_t id) const
+{
+    auto found = others.find(id);
+    return found == others.end() ? npos : found->second;
 }
 
 const Record& Graph::Resolve(const Value& value, std::string_view what) const

@@ -1,11 +1,14 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -180,9 +183,72 @@ struct StringRecord {
     std::string text;
 };
 
+/// The values of an object's members. Our classes and the runtime's have a handful, kept in place;
+/// a class with more keeps them all on the heap. (Every object of a stream would otherwise be an
+/// allocation of its own.)
+class MemberValues {
+public:
+    MemberValues() = default;
+    MemberValues(std::initializer_list<Value> values)
+    {
+        reserve(values.size());
+        for (const Value& value : values) push_back(value);
+    }
+    MemberValues(const std::vector<Value>& values)
+    {
+        reserve(values.size());
+        for (const Value& value : values) push_back(value);
+    }
+    MemberValues(const MemberValues&) = default;
+    MemberValues& operator=(const MemberValues&) = default;
+    // A moved-from list is empty, not one whose count outlived its values.
+    MemberValues(MemberValues&& other) noexcept
+        : local(other.local), spilled(std::move(other.spilled)), count(std::exchange(other.count, 0))
+    {
+    }
+    MemberValues& operator=(MemberValues&& other) noexcept
+    {
+        local = other.local;
+        spilled = std::move(other.spilled);
+        count = std::exchange(other.count, 0);
+        return *this;
+    }
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Value* data() const { return count > InPlace ? spilled.data() : local.data(); }
+    Value* data() { return count > InPlace ? spilled.data() : local.data(); }
+    const Value& operator[](std::size_t index) const { return data()[index]; }
+    Value& operator[](std::size_t index) { return data()[index]; }
+    const Value* begin() const { return data(); }
+    const Value* end() const { return data() + count; }
+
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > InPlace) spilled.reserve(capacity);
+    }
+    void push_back(const Value& value)
+    {
+        if (count < InPlace) {
+            local[count++] = value;
+            return;
+        }
+        if (count == InPlace) spilled.assign(local.begin(), local.end());
+        spilled.push_back(value);
+        ++count;
+    }
+    template <typename... Args> void emplace_back(Args&&... args) { push_back(Value(std::forward<Args>(args)...)); }
+
+private:
+    static constexpr std::size_t InPlace = 4;
+    std::array<Value, InPlace> local{};
+    std::vector<Value> spilled; // every value, once there are more than InPlace
+    std::size_t count = 0;
+};
+
 struct ObjectRecord {
     std::shared_ptr<const ClassInfo> type;
-    std::vector<Value> members; // in the order of type->memberNames
+    MemberValues members; // in the order of type->memberNames
 
     /// The member's value, or nullptr when the class has no such member.
     const Value* Member(std::string_view name) const;
@@ -201,14 +267,31 @@ using Record = std::variant<StringRecord, ObjectRecord, ArrayRecord>;
 /// The records of one stream by object id, and the root.
 class Graph {
 public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     /// Adds a record under a new id (ids count up from 1) and answers a reference to it.
     Ref Add(Record record);
     /// Adds a record under the id the stream gave it; false when that id is taken.
     bool AddWithId(std::int32_t id, Record record);
 
-    const Record* Find(std::int32_t id) const;
+    const Record* Find(std::int32_t id) const
+    {
+        const std::size_t index = IndexOf(id);
+        return index == npos ? nullptr : &At(index);
+    }
+    /// Where the record of an id stands among the graph's records, 0 to Size() - 1 in the order
+    /// they were added; npos when there is none.
+    std::size_t IndexOf(std::int32_t id) const
+    {
+        const std::uint64_t slot = Slot(id);
+        if (slot < slots.size() && slots[slot] != 0) return slots[slot] - 1;
+        return others.empty() ? npos : OtherIndexOf(id);
+    }
+    std::size_t Size() const { return size; }
+    /// The record at an index IndexOf gave.
+    const Record& At(std::size_t index) const { return chunks[index / ChunkSize][index % ChunkSize]; }
     /// Makes room for about `count` records at once, so a reader does not grow the table in steps.
-    void Reserve(std::size_t count) { records.reserve(count); }
+    void Reserve(std::size_t count);
 
     Ref Root() const { return root; }
     void SetRoot(Ref ref) { root = ref; }
@@ -220,8 +303,21 @@ public:
 
 private:
     const Record& Resolve(const Value& value, std::string_view what) const;
+    /// Ids near those of the records held (positive or negative, as the runtime gives value types
+    /// written in place) have a slot of their own in a table; any others are looked up by hash.
+    static std::uint64_t Slot(std::int32_t id)
+    {
+        return id > 0 ? 2 * static_cast<std::uint64_t>(id) : 2 * static_cast<std::uint64_t>(-std::int64_t{id}) + 1;
+    }
+    std::size_t OtherIndexOf(std::int32_t id) const;
 
-    std::unordered_map<std::int32_t, Record> records;
+    // The records in the order added, in chunks: a graph is made and dropped at every save and
+    // load, and one large block would be fresh pages from the system each time.
+    static constexpr std::size_t ChunkSize = 32;
+    std::vector<std::vector<Record>> chunks;
+    std::size_t size = 0;
+    std::vector<std::uint32_t> slots;                       // by Slot(id): index + 1, or 0
+    std::unordered_map<std::int32_t, std::uint32_t> others; // ids far from the rest -> index
     std::int32_t nextId = 1;
     Ref root;
 };

@@ -401,7 +401,7 @@ private:
     }
 
     // Fills `count` members or elements; `typeAt(i)` is how slot i is declared.
-    template <typename TypeAt> void ReadSlots(std::size_t count, TypeAt typeAt, std::vector<Value>& out)
+    template <typename TypeAt, typename Values> void ReadSlots(std::size_t count, TypeAt typeAt, Values& out)
     {
         std::size_t i = 0;
         while (i < count) {
@@ -423,7 +423,7 @@ private:
                 Fail("a run of " + std::to_string(nulls) + " nulls overruns the " + std::to_string(count - i) +
                          " values left",
                      at);
-            out.insert(out.end(), nulls, Value{});
+            for (std::size_t k = 0; k < nulls; ++k) out.emplace_back();
             i += nulls;
         }
     }

@@ -1,8 +1,8 @@
 #include "framework/persistence/NrbfWriter.h"
 
-#include <deque>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -11,20 +11,18 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(const Graph& graph) : graph(graph) {}
+    explicit Writer(const Graph& graph) : graph(graph), assigned(graph.Size(), 0) {}
 
     std::vector<std::uint8_t> Run()
     {
         Put(RecordType::SerializedStreamHeader);
-        Int32(Assign(graph.Root().id));
+        Int32(Assign(IndexOf(graph.Root().id)));
         Int32(-1);
         Int32(1);
         Int32(0);
-        while (!queue.empty()) {
-            std::int32_t id = queue.front();
-            queue.pop_front();
-            WriteRecord(Find(id), assigned.at(id));
-        }
+        // Records referred to are written after the one that refers to them, in the order referred to.
+        for (std::size_t next = 0; next < queue.size(); ++next)
+            WriteRecord(graph.At(queue[next]), assigned[queue[next]]);
         Put(RecordType::MessageEnd);
         return std::move(out);
     }
@@ -32,23 +30,22 @@ public:
 private:
     [[noreturn]] static void Fault(const std::string& message) { throw std::invalid_argument(message); }
 
-    const Record& Find(std::int32_t id) const
+    std::size_t IndexOf(std::int32_t id) const
     {
-        const Record* record = graph.Find(id);
-        if (!record) Fault("the graph refers to object " + std::to_string(id) + ", which it does not hold");
-        return *record;
+        const std::size_t index = graph.IndexOf(id);
+        if (index == Graph::npos)
+            Fault("the graph refers to object " + std::to_string(id) + ", which it does not hold");
+        return index;
     }
 
     // The stream's id of a record written once, queued to follow the record being written.
-    std::int32_t Assign(std::int32_t graphId)
+    std::int32_t Assign(std::size_t index)
     {
-        auto [entry, added] = assigned.emplace(graphId, 0);
-        if (added) {
-            Find(graphId);
-            entry->second = ++counter;
-            queue.push_back(graphId);
+        if (assigned[index] == 0) {
+            assigned[index] = ++counter;
+            queue.push_back(index);
         }
-        return entry->second;
+        return assigned[index];
     }
 
     void Put(RecordType type) { out.push_back(static_cast<std::uint8_t>(type)); }
@@ -165,7 +162,7 @@ private:
         for (const MemberType& member : info.memberTypes)
             if (member.binaryType == BinaryType::Class) Library(member.library);
 
-        auto [known, added] = classes.emplace(object.type.get(), id);
+        auto [known, added] = classes.try_emplace(object.type.get(), id);
         if (!added) {
             Put(RecordType::ClassWithId);
             Int32(id);
@@ -257,8 +254,8 @@ private:
             Primitive(*primitive);
             return;
         }
-        std::int32_t graphId = std::get<Ref>(value).id;
-        const Record& record = Find(graphId);
+        const std::size_t index = IndexOf(std::get<Ref>(value).id);
+        const Record& record = graph.At(index);
         if (const auto* text = std::get_if<StringRecord>(&record)) {
             if (auto known = strings.find(text->text); known != strings.end()) {
                 Reference(known->second);
@@ -276,7 +273,7 @@ private:
             WriteObject(*object, -++counter);
             return;
         }
-        Reference(Assign(graphId));
+        Reference(Assign(index));
     }
 
     void Reference(std::int32_t id)
@@ -288,9 +285,9 @@ private:
     const Graph& graph;
     std::vector<std::uint8_t> out;
     std::int32_t counter = 0;
-    std::unordered_map<std::int32_t, std::int32_t> assigned; // graph id -> stream id
-    std::deque<std::int32_t> queue;
-    std::unordered_map<std::string, std::int32_t> strings;
+    std::vector<std::int32_t> assigned; // by the record's index in the graph: its stream id, or 0
+    std::vector<std::size_t> queue;     // indexes of the records to write, in order
+    std::unordered_map<std::string_view, std::int32_t> strings; // texts of the graph's own records
     // Keyed by the shared class info, not the name: two objects of one class may still declare
     // different members (a dictionary with no entries has no entry array).
     std::unordered_map<const ClassInfo*, std::int32_t> classes; // -> metadata id

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <utility>
 
 namespace Corvid {
 namespace {
@@ -30,6 +33,46 @@ struct Descriptor {
         return result;
     }
 };
+
+/// Starts writing the file's data to disk without waiting, so that the flushes that follow find
+/// it under way and the file system can gather them.
+void StartWriteBack([[maybe_unused]] int fd)
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+/// Six characters, as mkstemp puts in place of its XXXXXX.
+std::string RandomName()
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random;
+    thread_local pid_t seededIn = 0;
+    // A forked child would go on with its parent's sequence: each process seeds its own.
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        random.seed(std::random_device{}());
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string name(6, 'X');
+    for (char& c : name) c = letters[pick(random)];
+    return name;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    std::filesystem::path target(path);
+    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
 {
@@ -93,37 +136,105 @@ AtomicFile::ReadResult AtomicFile::Read(const std::string& path, std::size_t max
 
 bool AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
 {
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    Group group;
+    return group.Stage(path, bytes, error) && group.Commit(error);
+}
 
-    std::string temporary = path + TemporarySuffix + "XXXXXX";
-    Descriptor file{::mkstemp(temporary.data())};
-    if (file.fd < 0) {
+AtomicFile::Group::~Group() { Discard(); }
+
+bool AtomicFile::Group::Stage(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
+{
+    Staged staged{path, path + TemporarySuffix + "XXXXXX"};
+    staged.fd = ::mkstemp(staged.temporary.data());
+    if (staged.fd < 0) {
         error = Reason("cannot create a temporary file for", path, errno);
         return false;
     }
-    auto fail = [&](const char* what) {
-        error = Reason(what, temporary, errno);
-        if (file.fd >= 0) file.Release();
-        ::unlink(temporary.c_str());
+    if (!WriteAll(staged.fd, bytes)) {
+        error = Reason("cannot write", staged.temporary, errno);
+        ::close(staged.fd);
+        ::unlink(staged.temporary.c_str());
         return false;
-    };
-    if (!WriteAll(file.fd, bytes)) return fail("cannot write");
-    if (::fsync(file.fd) != 0) return fail("cannot flush");
-    if (file.Release() != 0) return fail("cannot close");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename into place");
+    }
+    StartWriteBack(staged.fd);
+    staged_.push_back(std::move(staged));
+    return true;
+}
 
-    // The rename itself is only durable once the directory entry is on disk.
-    Descriptor dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0) {
-        // Some file systems cannot flush a directory; the new file is in place all the same.
-        if (errno != EINVAL && errno != ENOTSUP) {
-            error = Reason("cannot flush the directory of", path, errno);
+bool AtomicFile::Group::StageLink(const std::string& path, const std::string& source,
+                                  std::span<const std::uint8_t> bytes, bool onDisk, std::string& error)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string temporary = path + TemporarySuffix + RandomName();
+        if (::link(source.c_str(), temporary.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            break; // no hard links here: a copy does the same
+        }
+        // A source not known to be on disk (another program's, say) is flushed like a staged file.
+        const int fd = onDisk ? -1 : ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (!onDisk && fd < 0) {
+            ::unlink(temporary.c_str());
+            break;
+        }
+        staged_.push_back({path, std::move(temporary), fd, true});
+        return true;
+    }
+    return Stage(path, bytes, error);
+}
+
+bool AtomicFile::Group::Commit(std::string& error)
+{
+    for (Staged& staged : staged_) {
+        if (staged.fd < 0) continue; // a second name of a file on disk already
+        if (::fsync(staged.fd) != 0) {
+            error = Reason("cannot flush", staged.temporary, errno);
+            Discard();
+            return false;
+        }
+        const int fd = std::exchange(staged.fd, -1);
+        if (::close(fd) != 0) {
+            error = Reason("cannot close", staged.temporary, errno);
+            Discard();
             return false;
         }
     }
+    std::vector<std::string> directories;
+    for (Staged& staged : staged_) {
+        if (::rename(staged.temporary.c_str(), staged.path.c_str()) != 0) {
+            error = Reason("cannot rename into place", staged.temporary, errno);
+            Discard();
+            return false;
+        }
+        // Renaming one name of a file over another name of it does nothing: the temporary stays.
+        if (staged.linked && SameFile(staged.temporary, staged.path)) ::unlink(staged.temporary.c_str());
+        staged.temporary.clear();
+        std::string directory = DirectoryOf(staged.path);
+        if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+            directories.push_back(std::move(directory));
+    }
+    const std::string first = staged_.empty() ? std::string() : staged_.front().path;
+    staged_.clear();
+    // The renames themselves are only durable once the directory entries are on disk.
+    for (const std::string& directory : directories) {
+        Descriptor dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (dir.fd < 0 || ::fsync(dir.fd) != 0) {
+            // Some file systems cannot flush a directory; the new files are in place all the same.
+            if (errno != EINVAL && errno != ENOTSUP) {
+                error = Reason("cannot flush the directory of", first, errno);
+                return false;
+            }
+        }
+    }
     return true;
+}
+
+void AtomicFile::Group::Discard()
+{
+    for (Staged& staged : staged_) {
+        if (staged.fd >= 0) ::close(staged.fd);
+        if (!staged.temporary.empty()) ::unlink(staged.temporary.c_str());
+    }
+    staged_.clear();
 }
 
 } // namespace Corvid

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -105,6 +107,33 @@ TEST_F(GenerationsTest, ADamagedFileIsKeptAsideAndTheLastGoodGenerationPutBack)
     EXPECT_EQ(ReadFile(Path()), flipped);
 }
 
+// A damaged file is kept aside and the previous generation saved in its place at once; until that
+// save is in place the file is missing beside its digests and previous generation (a kill, a full
+// disk). The next start loads the previous generation then, instead of an empty table.
+TEST_F(GenerationsTest, AFileMissingBesideItsGenerationsLoadsThePreviousOne)
+{
+    SaveTwice();
+    fs::rename(Path(), Path() + ".corrupt");
+    CommonDataStorage store(Path());
+    EXPECT_EQ(Lines(store.Data()), Lines(TableNumber(1)));
+    EXPECT_TRUE(LogSink().Contains(engine::LogLevel::Error, Path() + " is missing beside its digests in " + Path() +
+                                                                ".digest; using the previous generation, " + Path() +
+                                                                ".previous"));
+    EXPECT_FALSE(LogSink().Contains(engine::LogLevel::Error, "Could not keep"));
+    // Put back at once.
+    EXPECT_EQ(Lines(*ReadDataFile<DataTable>(Path()).value), Lines(TableNumber(1)));
+
+    // Without a previous generation that matches its digest, a missing file is a fresh start.
+    RemoveDataFile(Path());
+    std::string error;
+    ASSERT_TRUE(WriteDataFile(Path(), TableNumber(5), error)) << error;
+    fs::remove(Path());
+    LogSink().Clear();
+    CommonDataStorage fresh(Path());
+    EXPECT_TRUE(fresh.Data().empty());
+    EXPECT_FALSE(LogSink().Contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(GenerationsTest, WithoutItsDigestOrWithADamagedOneTheFileIsTrustedAsItIs)
 {
     for (const bool removeDigest : {true, false}) {
@@ -127,6 +156,65 @@ TEST_F(GenerationsTest, WithoutItsDigestOrWithADamagedOneTheFileIsTrustedAsItIs)
         EXPECT_EQ(Lines(*ReadDataFile<DataTable>(Path() + ".previous").value), Lines(TableNumber(2)));
         RemoveDataFile(Path());
         EXPECT_FALSE(fs::exists(Path()) || fs::exists(Path() + ".previous") || fs::exists(Path() + ".digest"));
+    }
+}
+
+// A save keeps the old file as the previous generation under a second name. Killed just after
+// that name was made, a save leaves it as a temporary that shares the data file's (old) time: the
+// sweep of a store opening then must not take it for abandoned while a save may still rename it,
+// and a save over a previous generation that is the file itself leaves nothing behind.
+TEST_F(GenerationsTest, ThePreviousGenerationAsASecondNameOfTheFile)
+{
+    SaveTwice();
+    const std::vector<std::uint8_t> second = ReadFile(Path());
+    const std::string staged = Path() + ".previous.tmp-Ab12Cd";
+    fs::create_hard_link(Path(), staged);
+    fs::last_write_time(Path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    {
+        CommonDataStorage store(Path());
+    }
+    EXPECT_TRUE(fs::exists(staged)) << "swept while the data file still has it as a second name";
+
+    // A save stopped after renaming it: the previous generation and the file are one file.
+    fs::rename(staged, Path() + ".previous");
+    ASSERT_TRUE(fs::equivalent(Path(), Path() + ".previous"));
+    std::string error;
+    ASSERT_TRUE(WriteDataFile(Path(), TableNumber(3), error)) << error;
+    EXPECT_EQ(ReadFile(Path() + ".previous"), second);
+    EXPECT_FALSE(fs::equivalent(Path(), Path() + ".previous"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(DataDir())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"data.dat", "data.dat.digest", "data.dat.previous"}));
+    EXPECT_EQ(Lines(*ReadDataFile<DataTable>(Path()).value), Lines(TableNumber(3)));
+}
+
+// A save renames its three files into place one after another: stopped after any of them, the
+// folder holds the old table or the new one, whole and without a word of damage.
+TEST_F(GenerationsTest, EveryStepOfASaveLeavesTheOldTableOrTheNew)
+{
+    const std::string before = DataDir() + "/before";
+    const std::string after = DataDir() + "/after";
+    fs::create_directory(before);
+    std::string error;
+    for (int n : {1, 2}) ASSERT_TRUE(WriteDataFile(before + "/data.dat", TableNumber(n), error)) << error;
+    fs::copy(before, after);
+    ASSERT_TRUE(WriteDataFile(after + "/data.dat", TableNumber(3), error)) << error;
+
+    const std::vector<std::string> order = {"data.dat.previous", "data.dat.digest", "data.dat"};
+    for (std::size_t renamed = 0; renamed <= order.size(); ++renamed) {
+        SCOPED_TRACE(std::to_string(renamed) + " of the files renamed");
+        const std::string stopped = DataDir() + "/stopped-" + std::to_string(renamed);
+        fs::copy(before, stopped);
+        for (std::size_t i = 0; i < renamed; ++i)
+            fs::copy_file(after + "/" + order[i], stopped + "/" + order[i], fs::copy_options::overwrite_existing);
+        DataFileRead<DataTable> read = ReadDataFile<DataTable>(stopped + "/data.dat");
+        ASSERT_TRUE(read.value) << read.error;
+        EXPECT_EQ(Lines(*read.value), Lines(TableNumber(renamed == order.size() ? 3 : 2)));
+        EXPECT_TRUE(read.damaged.empty()) << read.damaged;
+        // The next save goes on from there, keeping what was loaded as the previous generation.
+        ASSERT_TRUE(WriteDataFile(stopped + "/data.dat", TableNumber(4), error)) << error;
+        EXPECT_EQ(Lines(*ReadDataFile<DataTable>(stopped + "/data.dat.previous").value), Lines(*read.value));
     }
 }
 

@@ -215,6 +215,8 @@ TEST_F(HostileFileTest, OpeningAStoreSweepsWhatInterruptedSavesLeft)
     };
     Make("data.dat.tmp-Ab12Cd", true);
     Make("data.dat.tmp-Zz99zz", true);
+    Make("data.dat.previous.tmp-Ab12Cd", true); // the temporaries of the other two files of a save
+    Make("data.dat.digest.tmp-Ab12Cd", true);
     Make("data.dat.tmp-Fresh1", false); // a save that may still be running elsewhere
     Make("data.dat.tmp-longer1", true); // not a name a save makes
     Make("other.dat.tmp-Ab12Cd", true); // another store's

@@ -140,6 +140,29 @@ TEST(DataFileFormat, EveryValueTypeRoundTripsInATableAndAsARecordOfItsOwn)
     EXPECT_EQ(DecodeRecord<decltype(byNumber)>(EncodeRecord(byNumber)), byNumber);
 }
 
+// A stream's ids are its writer's: counted up, negative for value types written in place, or far
+// apart. Each is found, and each is refused a second time, however the graph stores it.
+TEST(DataFileFormat, AGraphFindsEveryIdOnceWhereverItLies)
+{
+    const std::vector<std::int32_t> ids = {1, 2, -3, 4, 1000000, -2000000000, 2147483647, 5,
+                                           6, 7, 8,  9, 3000000, 300,         -4,         10};
+    Nrbf::Graph graph;
+    for (std::int32_t id : ids) ASSERT_TRUE(graph.AddWithId(id, Nrbf::StringRecord{std::to_string(id)})) << id;
+    // Enough records that the ids added early, far from the rest, are now near them.
+    for (std::int32_t id = 11; id < 290; ++id) ASSERT_TRUE(graph.AddWithId(id, Nrbf::StringRecord{std::to_string(id)}));
+    for (std::int32_t id : ids) {
+        const Nrbf::Record* record = graph.Find(id);
+        ASSERT_NE(record, nullptr) << id;
+        EXPECT_EQ(std::get<Nrbf::StringRecord>(*record).text, std::to_string(id));
+        EXPECT_FALSE(graph.AddWithId(id, Nrbf::StringRecord{"again"})) << id;
+    }
+    for (std::int32_t id : {0, -1, -2, 290, 299, 301, 999999, -2147483647 - 1})
+        EXPECT_EQ(graph.Find(id), nullptr) << id;
+    // New ids skip the ones the stream took.
+    EXPECT_EQ(graph.Add(Nrbf::StringRecord{"new"}).id, 3);
+    EXPECT_EQ(graph.Add(Nrbf::StringRecord{"next"}).id, 290);
+}
+
 TEST(DataFileFormat, WritesEqualStringsAndClassDeclarationsOnce)
 {
     std::vector<std::uint8_t> bytes = EncodeRecord(EveryType());
