@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
@@ -31,6 +33,11 @@ public:
                         int layerMask = AllLayers, bool hitTriggers = false);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = AllLayers);
+    /// Casts along each leg of the polyline `points` in turn, as `Raycast` from the leg's start to its
+    /// end would (legs of no length are skipped), and stops at the first leg whose closest hit
+    /// `accept` takes: true then. Cheaper than a ray per leg, as the scene is brought up once.
+    static bool RaycastAlong(const std::vector<Vector3>& points, int layerMask,
+                             const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers = false);
 };
 
 } // namespace engine

@@ -622,10 +622,41 @@ void PhysicsWorld::RememberVersions()
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            bool hitTriggers)
 {
-    Vector3 dir = direction.Normalized();
+    const Vector3 dir = direction.Normalized();
     if (!(maxDistance > 0.0f) || dir.SqrMagnitude() == 0.0f) return false;
+    SyncForQueries();
+    return CastSynced(origin, dir, hit, maxDistance, layerMask, hitTriggers);
+}
+
+bool PhysicsWorld::RaycastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                                const std::function<bool(const RaycastHit&)>& accept)
+{
+    bool synced = false;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vector3 leg = points[i] - points[i - 1];
+        const float length = leg.Magnitude();
+        if (!(length > 0.0f)) continue;
+        // As Raycast(start, leg / length, hit, length) would take it.
+        const Vector3 dir = (leg / length).Normalized();
+        if (dir.SqrMagnitude() == 0.0f) continue;
+        // Nothing moves between the legs, so one sync serves them all.
+        if (!synced) SyncForQueries();
+        synced = true;
+        RaycastHit hit;
+        if (CastSynced(points[i - 1], dir, hit, length, layerMask, hitTriggers) && accept(hit)) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::SyncForQueries()
+{
     SyncScene();
     world->updateAabbs();
+}
+
+bool PhysicsWorld::CastSynced(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, int layerMask,
+                              bool hitTriggers) const
+{
     if (world->getNumCollisionObjects() == 0) return false;
 
     // An endless ray stops just past the farthest object, which keeps Bullet's float fractions fine.

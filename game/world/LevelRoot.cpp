@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
@@ -394,24 +395,20 @@ bool LevelRoot::AreCarsConsecutive(const Car* carBehind, const Car* carAhead) co
 
     // Walk the path between the two cars; a crossing vehicle anywhere on it breaks the chain. The
     // last probe ends exactly at the car ahead, so no stretch between them goes unchecked.
-    const int obstacles = engine::Physics::GetMask({"Obstacles"});
     const float from = carBehind->roadDistance;
     const float to = carAhead->roadDistance;
     const int steps = std::max(0, static_cast<int>(std::ceil((to - from) / ChainProbeStep)));
-    auto previous = combinedPlayPath->Interpolate(from, true);
-    for (int i = 1; i <= steps && previous; ++i) {
+    std::vector<engine::Vector3> probes;
+    if (auto start = combinedPlayPath->Interpolate(from, true)) probes.push_back(start->Position());
+    for (int i = 1; i <= steps && !probes.empty(); ++i) {
         auto next = combinedPlayPath->Interpolate(std::min(from + ChainProbeStep * static_cast<float>(i), to), true);
         if (!next) break;
-        const engine::Vector3 a = previous->Position(), b = next->Position();
-        const engine::Vector3 segment = b - a;
-        const float length = segment.Magnitude();
-        engine::RaycastHit hit;
-        if (length > 0.0f && engine::Physics::Raycast(a, segment / length, hit, length, obstacles) && hit.collider &&
-            hit.collider->GetComponentInParent<EnemyVehicle>())
-            return false;
-        previous = next;
+        probes.push_back(next->Position());
     }
-    return true;
+    const int obstacles = engine::Physics::GetMask({"Obstacles"});
+    return !engine::Physics::RaycastAlong(probes, obstacles, [](const engine::RaycastHit& hit) {
+        return hit.collider && hit.collider->GetComponentInParent<EnemyVehicle>();
+    });
 }
 
 void LevelRoot::OnCarReachedEnd(Car* car)
