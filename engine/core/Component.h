@@ -84,6 +84,9 @@ public:
 protected:
     Component() = default;
     std::string* NameStorage() override;
+    /// Set by a component whose object a layout places: its transform then counts the changes a
+    /// layout reads (Transform::InLayout).
+    bool laysOut = false;
 
 private:
     friend class GameObject;

@@ -106,6 +106,7 @@ void Transform::SetLocalPosition(Vector3 value)
 {
     localPosition = value;
     localDirty = true;
+    if (inLayout) NoteLayoutChange();
     MarkDirty();
 }
 
@@ -129,6 +130,7 @@ void Transform::SetPosition(Vector3 value)
 {
     localPosition = parent ? parent->InverseTransformPoint(value) : value;
     localDirty = true;
+    if (inLayout) NoteLayoutChange();
     MarkDirty();
 }
 
@@ -214,6 +216,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Vector3 worldPosition = Position();
     Quaternion worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
+    if (inLayout) NoteLayoutChange();
 
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());

@@ -113,6 +113,16 @@ public:
     void AddWatcher(Watcher* watcher);
     void RemoveWatcher(Watcher* watcher);
 
+    /// Whether a layout reads this transform (its object has a component that lays out, a UI
+    /// rectangle). Its moves, a new parent and its object's activity changes then count in
+    /// LayoutRevision().
+    bool InLayout() const { return inLayout; }
+    /// Changes whenever something a layout reads may have changed, so a layout can tell that
+    /// running again would change nothing. Never goes back to a value it had.
+    static std::uint64_t LayoutRevision() { return layoutRevision; }
+    /// For what a layout reads beyond transforms: a rectangle's own values.
+    static void NoteLayoutChange() { ++layoutRevision; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -147,6 +157,8 @@ private:
     };
     mutable std::optional<RenderPose> renderPose;
     std::vector<Watcher*> watchers;
+    bool inLayout = false;
+    static inline std::uint64_t layoutRevision = 0;
 };
 
 } // namespace engine

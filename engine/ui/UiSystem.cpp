@@ -141,10 +141,20 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const
 
 void UiSystem::Layout()
 {
-    for (Canvas* canvas : SortedCanvases()) {
+    std::vector<Canvas*> sorted = SortedCanvases();
+    if (laidOut && sorted == laidOutCanvases && Transform::LayoutRevision() == laidOutRevision) {
+        // Nothing an element's place depends on changed since: only the screen may have.
+        for (Canvas* canvas : sorted) canvas->FitToScreen();
+        if (Transform::LayoutRevision() == laidOutRevision) return;
+    }
+    for (Canvas* canvas : sorted) {
         canvas->FitToScreen();
         if (const RectTransform* rt = canvas->GetRectTransform()) LayOutBelow(rt);
     }
+    // A layout changes only what it has laid out already: a second one now would change nothing.
+    laidOut = true;
+    laidOutCanvases = std::move(sorted);
+    laidOutRevision = Transform::LayoutRevision();
 }
 
 void UiSystem::BuildDrawList(DrawList2D& list)
