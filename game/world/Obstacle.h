@@ -4,6 +4,7 @@
 
 class Car;
 class EnemyRoadBase;
+class EnemyVehicle;
 
 namespace engine {
 class GameObject;
@@ -31,4 +32,7 @@ public:
 
     /// The model's length along its forward axis once its scale is applied.
     float ActualLength() const;
+    /// This obstacle as crossing traffic; none for a coin. A cast without a type search, for
+    /// what reads every obstacle of a crossing at every frame.
+    virtual EnemyVehicle* AsVehicle() { return nullptr; }
 };

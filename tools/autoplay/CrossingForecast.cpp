@@ -159,11 +159,12 @@ void CrossingForecast::Observe(const LevelRoot& root, double time)
     for (Watch& watch : watches) {
         EnemyRoadBase* road = watch.road.Get();
         if (!road) continue;
-        auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road);
+        // The watch knows its road's kind from when it was made.
+        auto* trainRoad = watch.train ? static_cast<EnemyRoadTrain*>(road) : nullptr;
         if (!trainRoad) {
             // The longest crossing car seen sets the gap a car needs (a train has its own watch).
             for (const auto& obstacle : road->obstacles) {
-                auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+                EnemyVehicle* vehicle = obstacle ? obstacle->AsVehicle() : nullptr;
                 if (vehicle && Visible(*vehicle)) longestVehicle = std::max(longestVehicle, vehicle->ActualLength());
             }
             continue;
@@ -325,7 +326,7 @@ std::vector<CrossingForecast::Span> CrossingForecast::TrafficSpans(const Watch& 
     if (!road) return spans;
     const float a = watch.roadFrom;
     const float b = watch.roadTo;
-    if (auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road)) {
+    if (auto* trainRoad = watch.train ? static_cast<EnemyRoadTrain*>(road) : nullptr) {
         const float fast = watch.trainSpeed > 0.0f ? watch.trainSpeed : UnseenTrainSpeed;
         const float slow = watch.trainSpeed > 0.0f ? watch.trainSpeed : fast / 6.0f;
         EnemyVehicle* train = trainRoad->train.Get();
@@ -347,7 +348,7 @@ std::vector<CrossingForecast::Span> CrossingForecast::TrafficSpans(const Watch& 
     const float speed = road->moving ? road->speed : 0.0f;
     float lastRear = std::numeric_limits<float>::max();
     for (const auto& obstacle : road->obstacles) {
-        auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+        EnemyVehicle* vehicle = obstacle ? obstacle->AsVehicle() : nullptr;
         if (!vehicle || !Visible(*vehicle)) continue;
         const float half = vehicle->ActualLength() * 0.5f;
         const float at = Project(watch, VehicleCentre(*vehicle));
