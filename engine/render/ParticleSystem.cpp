@@ -16,7 +16,10 @@ void ParticleSystem::Awake()
     if (playOnAwake) emitting = true;
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update()
+{
+    if (!particles.empty() || emitting) Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Clear()
 {
