@@ -407,10 +407,16 @@ void Engine::FreeGameObject(GameObject* go)
     auto& siblings = t->Parent() ? t->Parent()->children : go->scene->roots;
     std::erase(siblings, t);
     t->parent = nullptr;
-    // The list keeps creation order (finding objects by type depends on it), so close the gaps.
+    // The list keeps creation order (finding objects by type depends on it). Its readers pass over
+    // gaps, which close once they are half the list: freeing traffic one car at a time does not
+    // move the whole list each time.
     for (GameObject* g : subtree) objects[g->registrySlot].reset();
-    std::erase(objects, nullptr);
-    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->registrySlot = i;
+    objectGaps += subtree.size();
+    if (objectGaps * 2 > objects.size()) {
+        std::erase(objects, nullptr);
+        for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->registrySlot = i;
+        objectGaps = 0;
+    }
 }
 
 } // namespace engine

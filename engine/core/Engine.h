@@ -107,6 +107,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<EngineSystem*> hookOrder;
     std::vector<std::unique_ptr<GameObject>> objects;
+    std::size_t objectGaps = 0; // freed objects' slots in `objects`, not yet closed
     Scene prototypeScene{"Prototypes"};
     std::vector<std::unique_ptr<GameObject>> prototypes;
     std::vector<Component*> updateList;
