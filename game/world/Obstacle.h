@@ -35,4 +35,6 @@ public:
     /// This obstacle as crossing traffic; none for a coin. A cast without a type search, for
     /// what reads every obstacle of a crossing at every frame.
     virtual EnemyVehicle* AsVehicle() { return nullptr; }
+    /// Gone off screen for good: its road removes it. Only crossing cars ever are.
+    virtual bool OutOfFarView() const { return false; }
 };
