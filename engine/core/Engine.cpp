@@ -115,8 +115,10 @@ bool Engine::IsPrototype(const Object* object) const
 {
     const GameObject* go = dynamic_cast<const GameObject*>(object);
     if (auto* component = dynamic_cast<const Component*>(object)) go = component->GetGameObject();
-    return go && go->scene == &prototypeScene;
+    return IsPrototype(go);
 }
+
+bool Engine::IsPrototype(const GameObject* go) const { return go && go->scene == &prototypeScene; }
 
 void Engine::FreePrototype(GameObject* root)
 {

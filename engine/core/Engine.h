@@ -74,6 +74,7 @@ public:
     GameObject* CreatePrototypeObject(const std::string& name);
     void FreePrototype(GameObject* root);
     bool IsPrototype(const Object* object) const;
+    bool IsPrototype(const GameObject* go) const;
 
     // Used by GameObject, Component and Object.
     GameObject* CreateGameObject(const std::string& name, Scene* scene);
