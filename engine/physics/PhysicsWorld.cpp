@@ -214,6 +214,7 @@ void PhysicsWorld::AddCollider(Collider* collider)
     entry->collider = collider;
     colliders.push_back(std::move(entry));
     collider->world = this;
+    collider->GetGameObject()->MarkHadPhysics();
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider)
@@ -237,6 +238,7 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     b->setInterpolationWorldTransform(b->getWorldTransform());
     entry->object->seenVersion = t->Version();
     body->world = this;
+    body->GetGameObject()->MarkHadPhysics();
     body->object = entry->object.get();
     bodies.push_back(std::move(entry));
     ConfigureBody(body);
@@ -270,6 +272,7 @@ void PhysicsWorld::OnGameObjectFreed(GameObject* go)
 {
     // Normally gone already through OnDisable; this covers parts that never got one. Most freed
     // objects hold none, and the lists below are long.
+    if (!go->HadPhysics()) return;
     const bool holdsRegistered = std::any_of(go->Components().begin(), go->Components().end(), [&](const auto& c) {
         if (const auto* collider = dynamic_cast<const Collider*>(c.get())) return collider->world == this;
         const auto* body = dynamic_cast<const Rigidbody*>(c.get());
