@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,10 @@ public:
     /// `accept` takes: true then. Cheaper than a ray per leg, as the scene is brought up once.
     static bool RaycastAlong(const std::vector<Vector3>& points, int layerMask,
                              const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers = false);
+    /// RaycastAlong on each polyline in turn, the scene brought up once for all: the index of the
+    /// first along which `accept` takes a hit (the rest are not cast), or `lines.size()`.
+    static std::size_t RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask,
+                                        const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers = false);
 };
 
 } // namespace engine

@@ -635,6 +635,22 @@ bool PhysicsWorld::RaycastAlong(const std::vector<Vector3>& points, int layerMas
                                 const std::function<bool(const RaycastHit&)>& accept)
 {
     bool synced = false;
+    return CastAlong(points, layerMask, hitTriggers, accept, synced);
+}
+
+std::size_t PhysicsWorld::RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask,
+                                           bool hitTriggers, const std::function<bool(const RaycastHit&)>& accept)
+{
+    // Nothing moves between the lines either.
+    bool synced = false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (CastAlong(lines[i], layerMask, hitTriggers, accept, synced)) return i;
+    return lines.size();
+}
+
+bool PhysicsWorld::CastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                             const std::function<bool(const RaycastHit&)>& accept, bool& synced)
+{
     for (std::size_t i = 1; i < points.size(); ++i) {
         const Vector3 leg = points[i] - points[i - 1];
         const float length = leg.Magnitude();

@@ -58,6 +58,10 @@ public:
     /// true then. Each leg sees what `Raycast` from its start to its end would.
     bool RaycastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
                       const std::function<bool(const RaycastHit&)>& accept);
+    /// RaycastAlong on each polyline in turn, the scene synced once for all of them: the index of
+    /// the first along which a hit is taken (the rest are not cast), or `lines.size()`.
+    std::size_t RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask, bool hitTriggers,
+                                 const std::function<bool(const RaycastHit&)>& accept);
 
     /// Simulates one step of `seconds` and delivers the callbacks.
     void Step(float seconds);
@@ -80,6 +84,9 @@ private:
 
     /// Brings the simulation's objects and bounds up to the scene, for queries.
     void SyncForQueries();
+    /// RaycastAlong's casts; syncs first unless `synced`, and then sets it.
+    bool CastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                   const std::function<bool(const RaycastHit&)>& accept, bool& synced);
     /// A ray cast against the simulation as it stands (`SyncForQueries` first).
     bool CastSynced(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, int layerMask,
                     bool hitTriggers) const;

@@ -118,6 +118,16 @@ TEST_F(PhysicsQueries, ACastAlongAPolylineStopsAtTheFirstLegWhoseHitIsTaken)
     EXPECT_EQ(along.distance, single.distance);
     ExpectNear(along.point, single.point, 0.0f);
     EXPECT_FALSE(Physics::RaycastAlong({{0, 0, 0}}, Physics::AllLayers, [](const RaycastHit&) { return true; }));
+
+    // Several lines: the first along which a hit is taken, the lines after it not cast.
+    const std::vector<Vector3> clear = {{-5, 0, 0}, {-5, 0, 10}};
+    const std::vector<Vector3> toSecond = {{0, 0, 10}, {10, 0, 10}};
+    int offered = 0;
+    auto count = [&](const RaycastHit&) { return ++offered > 0; };
+    EXPECT_EQ(Physics::RaycastAlongEach({clear, toSecond, line}, Physics::AllLayers, count), 1u);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(Physics::RaycastAlongEach({clear, clear}, Physics::AllLayers, count), 2u);
+    EXPECT_EQ(Physics::RaycastAlongEach({}, Physics::AllLayers, count), 0u);
 }
 
 TEST_F(PhysicsQueries, LayersComeFromTheAssetAndTheMatrixDecidesWhoTouches)
