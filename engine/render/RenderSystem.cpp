@@ -420,10 +420,7 @@ bool RenderSystem::MarginHolds(const Renderer& r, const Bounds& bounds)
 void RenderSystem::UpdateVisibility()
 {
     changed.clear();
-    const bool graphics = Backend().HasGraphics();
-    // Without graphics the list itself is never walked (only what hears is), so its gaps are closed
-    // once they are half of it rather than at every pass.
-    const std::vector<Renderer*>& all = graphics || rendererHoles * 2 > renderers.size() ? Renderers() : renderers;
+    const std::vector<Renderer*>& all = Renderers();
     if (walkedViews != viewsStamp) {
         // Views are kept in stamp order without gaps while one camera draws.
         if (passes.size() != 1 || (!pastViews.empty() && pastViews.back().stamp + 1 != viewsStamp)) pastViews.clear();
@@ -439,6 +436,7 @@ void RenderSystem::UpdateVisibility()
     }
     const bool everything =
         walkedViews != viewsStamp || walkedMeshEdits != Mesh::HeldEdits() || passes.size() > Renderer::RememberedPasses;
+    const bool graphics = Backend().HasGraphics();
     if (everything) {
         ForgetRetests();
         ++walks; // the renderers left out answer when asked
