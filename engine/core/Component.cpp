@@ -35,7 +35,7 @@ void Component::SetEnabled(bool value)
 
 void Component::RunAwake()
 {
-    if (awoken || Engine::Current().IsPrototype(this)) return;
+    if (awoken || Engine::Current().IsPrototype(gameObject)) return;
     awoken = true;
     Guard::Run("Awake", this, [this] { Awake(); });
 }

@@ -84,6 +84,9 @@ public:
 protected:
     Component() = default;
     std::string* NameStorage() override;
+    /// Set by a component whose object a layout places: its transform then counts the changes a
+    /// layout reads (Transform::InLayout).
+    bool laysOut = false;
 
 private:
     friend class GameObject;
@@ -111,10 +114,10 @@ private:
     bool enabled = true;
     bool awoken = false;
     bool started = false;
-    bool onEnableCalled = false;   // between OnEnable and OnDisable
-    int updateSlot = -1;           // index in the engine's update list while enabled
-    std::uint8_t lacks = 0;        // the per-frame callbacks known to be the do-nothing defaults
-    bool deafToVisibility = false; // known not to override the visibility callbacks
+    bool onEnableCalled = false;       // between OnEnable and OnDisable
+    int updateSlots[3] = {-1, -1, -1}; // indexes in the engine's update lists (one per callback)
+    std::uint8_t lacks = 0;            // the per-frame callbacks known to be the do-nothing defaults
+    bool deafToVisibility = false;     // known not to override the visibility callbacks
 };
 
 } // namespace engine

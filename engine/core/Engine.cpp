@@ -115,8 +115,10 @@ bool Engine::IsPrototype(const Object* object) const
 {
     const GameObject* go = dynamic_cast<const GameObject*>(object);
     if (auto* component = dynamic_cast<const Component*>(object)) go = component->GetGameObject();
-    return go && go->scene == &prototypeScene;
+    return IsPrototype(go);
 }
+
+bool Engine::IsPrototype(const GameObject* go) const { return go && go->scene == &prototypeScene; }
 
 void Engine::FreePrototype(GameObject* root)
 {
@@ -150,24 +152,31 @@ void Engine::FreePrototype(GameObject* root)
 
 void Engine::RegisterUpdate(Component* component)
 {
-    component->updateSlot = static_cast<int>(updateList.size());
-    updateList.push_back(component);
+    for (std::size_t pass = 0; pass < PassCount; ++pass) {
+        std::vector<Component*>& entries = updateLists[pass].entries;
+        component->updateSlots[pass] = static_cast<int>(entries.size());
+        entries.push_back(component);
+    }
 }
 
 void Engine::UnregisterUpdate(Component* component)
 {
-    if (component->updateSlot < 0) return;
-    updateList[static_cast<std::size_t>(component->updateSlot)] = nullptr;
-    component->updateSlot = -1;
-    updateListHasHoles = true;
+    for (std::size_t pass = 0; pass < PassCount; ++pass) {
+        int& slot = component->updateSlots[pass];
+        if (slot < 0) continue;
+        updateLists[pass].entries[static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        updateLists[pass].hasHoles = true;
+    }
 }
 
-void Engine::CompactUpdateList()
+void Engine::CompactUpdateList(CallbackPass pass)
 {
-    if (!updateListHasHoles) return;
-    std::erase(updateList, nullptr);
-    for (std::size_t i = 0; i < updateList.size(); ++i) updateList[i]->updateSlot = static_cast<int>(i);
-    updateListHasHoles = false;
+    UpdateList& list = updateLists[pass];
+    if (!list.hasHoles) return;
+    std::erase(list.entries, nullptr);
+    for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i]->updateSlots[pass] = static_cast<int>(i);
+    list.hasHoles = false;
 }
 
 void Engine::QueueStart(Component* component) { pendingStarts.push_back(component); }
@@ -185,23 +194,26 @@ void Engine::FlushStarts()
     }
 }
 
-template <typename Call> void Engine::ForEachUpdatable(std::uint8_t skip, Call call)
+template <typename Call> void Engine::ForEachUpdatable(CallbackPass pass, std::uint8_t skip, Call call)
 {
     // Components enabled during the pass wait for the next one (and for their Start).
-    // Components known to have none of the three callbacks leave the list (enabled again, they
-    // join it again and leave at their next pass).
-    constexpr std::uint8_t none = Component::LacksFixedUpdate | Component::LacksUpdate | Component::LacksLateUpdate;
-    std::size_t count = updateList.size();
+    // Components known to have the do-nothing default of this callback leave its list (enabled
+    // again, they join every list again and leave this one at its next pass), so a pass walks
+    // only what it calls.
+    UpdateList& list = updateLists[pass];
+    const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updateList[i];
+        Component* c = list.entries[i];
         if (!c) continue;
-        if ((c->lacks & none) == none) {
-            UnregisterUpdate(c);
+        if (c->lacks & skip) {
+            list.entries[i] = nullptr;
+            c->updateSlots[pass] = -1;
+            list.hasHoles = true;
             continue;
         }
-        if (!(c->lacks & skip) && c->started && c->IsAlive()) call(c);
+        if (c->started && c->IsAlive()) call(c);
     }
-    CompactUpdateList();
+    CompactUpdateList(pass);
 }
 
 // ---- frame -------------------------------------------------------------------------------------
@@ -217,7 +229,7 @@ void Engine::RunFixedStep()
     ++time.fixedStepCount;
     time.inFixedStep = true;
     FlushStarts();
-    ForEachUpdatable(Component::LacksFixedUpdate,
+    ForEachUpdatable(FixedUpdatePass, Component::LacksFixedUpdate,
                      [](Component* c) { Guard::Run("FixedUpdate", c, [&] { c->FixedUpdate(); }); });
     EachSystem(hookOrder, "FixedUpdate", [](EngineSystem& s) { s.FixedUpdate(); });
     EachSystem(hookOrder, "PhysicsStep", [](EngineSystem& s) { s.PhysicsStep(); });
@@ -248,11 +260,12 @@ void Engine::Tick(double realSeconds)
     time.fixedTime = std::min(time.fixedTime, time.time);
 
     FlushStarts();
-    ForEachUpdatable(Component::LacksUpdate, [](Component* c) { Guard::Run("Update", c, [&] { c->Update(); }); });
+    ForEachUpdatable(UpdatePass, Component::LacksUpdate,
+                     [](Component* c) { Guard::Run("Update", c, [&] { c->Update(); }); });
     routines.ResumeUpdate();
     EachSystem(hookOrder, "Update", [](EngineSystem& s) { s.Update(); });
     FlushStarts();
-    ForEachUpdatable(Component::LacksLateUpdate,
+    ForEachUpdatable(LateUpdatePass, Component::LacksLateUpdate,
                      [](Component* c) { Guard::Run("LateUpdate", c, [&] { c->LateUpdate(); }); });
     EachSystem(hookOrder, "LateUpdate", [](EngineSystem& s) { s.LateUpdate(); });
     EachSystem(hookOrder, "Render", [](EngineSystem& s) { s.Render(); });
@@ -414,10 +427,16 @@ void Engine::FreeGameObject(GameObject* go)
     auto& siblings = t->Parent() ? t->Parent()->children : go->scene->roots;
     std::erase(siblings, t);
     t->parent = nullptr;
-    // The list keeps creation order (finding objects by type depends on it), so close the gaps.
+    // The list keeps creation order (finding objects by type depends on it). Its readers pass over
+    // gaps, which close once they are half the list: freeing traffic one car at a time does not
+    // move the whole list each time.
     for (GameObject* g : subtree) objects[g->registrySlot].reset();
-    std::erase(objects, nullptr);
-    for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->registrySlot = i;
+    objectGaps += subtree.size();
+    if (objectGaps * 2 > objects.size()) {
+        std::erase(objects, nullptr);
+        for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->registrySlot = i;
+        objectGaps = 0;
+    }
 }
 
 } // namespace engine

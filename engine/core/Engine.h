@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +75,7 @@ public:
     GameObject* CreatePrototypeObject(const std::string& name);
     void FreePrototype(GameObject* root);
     bool IsPrototype(const Object* object) const;
+    bool IsPrototype(const GameObject* go) const;
 
     // Used by GameObject, Component and Object.
     GameObject* CreateGameObject(const std::string& name, Scene* scene);
@@ -86,10 +88,13 @@ public:
 
 private:
     void FlushStarts();
-    /// Calls every started component on the update list, but those whose callback is known to be
-    /// the empty default (`skip`).
-    template <typename Call> void ForEachUpdatable(std::uint8_t skip, Call call);
-    void CompactUpdateList();
+    /// One list per per-frame callback (fixed update, update, late update), each in the order the
+    /// components were enabled.
+    enum CallbackPass : std::size_t { FixedUpdatePass, UpdatePass, LateUpdatePass, PassCount };
+    /// Calls every started component on the pass's list; those whose callback is known to be the
+    /// empty default (`skip`) leave that list.
+    template <typename Call> void ForEachUpdatable(CallbackPass pass, std::uint8_t skip, Call call);
+    void CompactUpdateList(CallbackPass pass);
     void ProcessDestroyQueue();
     void MarkDestroyed(GameObject* go);
     void MarkDestroyed(Component* component);
@@ -107,10 +112,14 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<EngineSystem*> hookOrder;
     std::vector<std::unique_ptr<GameObject>> objects;
+    std::size_t objectGaps = 0; // freed objects' slots in `objects`, not yet closed
     Scene prototypeScene{"Prototypes"};
     std::vector<std::unique_ptr<GameObject>> prototypes;
-    std::vector<Component*> updateList;
-    bool updateListHasHoles = false;
+    struct UpdateList {
+        std::vector<Component*> entries;
+        bool hasHoles = false;
+    };
+    std::array<UpdateList, PassCount> updateLists;
     std::vector<Component*> pendingStarts;
     struct DelayedDestroy {
         Ref<Object> target;

@@ -43,6 +43,10 @@ Component* GameObject::AddComponentObject(std::unique_ptr<Component> component)
     Component* raw = component.get();
     raw->Attach(this);
     components.push_back(std::move(component));
+    if (raw->laysOut) {
+        transform->inLayout = true;
+        Transform::NoteLayoutChange();
+    }
     if (!raw->deafToVisibility && !hearsVisibility) {
         hearsVisibility = true;
         for (Transform::Watcher* watcher : transform->watchers) watcher->OnVisibilityHeard();
@@ -74,6 +78,7 @@ void GameObject::RefreshActive()
     bool nowActive = activeSelf && (!parent || parent->GetGameObject()->activeInHierarchy);
     if (nowActive == activeInHierarchy) return;
     activeInHierarchy = nowActive;
+    if (transform->inLayout) Transform::NoteLayoutChange();
     // Indexes, not iterators: callbacks may add components or children.
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();

@@ -102,6 +102,10 @@ public:
     /// Whether a component of this object may hear OnBecameVisible / OnBecameInvisible (once one
     /// could, the object keeps the answer).
     bool HearsVisibility() const { return hearsVisibility; }
+    /// Whether a collider or body of this object ever joined a physics world: most objects (the
+    /// parts of a model) never hold one, and freeing them need not look.
+    bool HadPhysics() const { return hadPhysics; }
+    void MarkHadPhysics() { hadPhysics = true; }
 
 protected:
     std::string* NameStorage() override { return &name; }
@@ -131,6 +135,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool hearsVisibility = false;
+    bool hadPhysics = false;
     Scene* scene = nullptr;
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;

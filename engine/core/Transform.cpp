@@ -11,6 +11,13 @@ namespace engine {
 namespace {
 // Versions come from one counter, so a version is never handed out twice.
 std::uint64_t lastVersion = 0;
+
+// Never freed: a transform may outlive the statics of this file.
+std::vector<Transform*>& LayoutMoves()
+{
+    static auto* moves = new std::vector<Transform*>();
+    return *moves;
+}
 } // namespace
 
 void Transform::MarkDirty()
@@ -23,6 +30,26 @@ void Transform::MarkDirty()
     rotationDirty = true;
     TellWatchers();
     for (Transform* child : children) child->MarkDirty();
+}
+
+Transform::~Transform()
+{
+    if (layoutMoved) std::erase(LayoutMoves(), this);
+}
+
+void Transform::NoteLayoutMove()
+{
+    if (layoutMoved) return;
+    layoutMoved = true;
+    LayoutMoves().push_back(this);
+}
+
+std::vector<Transform*> Transform::TakeLayoutMoves()
+{
+    std::vector<Transform*> taken;
+    taken.swap(LayoutMoves());
+    for (Transform* t : taken) t->layoutMoved = false;
+    return taken;
 }
 
 void Transform::TellWatchers() const
@@ -106,6 +133,7 @@ void Transform::SetLocalPosition(Vector3 value)
 {
     localPosition = value;
     localDirty = true;
+    if (inLayout) NoteLayoutMove();
     MarkDirty();
 }
 
@@ -129,6 +157,7 @@ void Transform::SetPosition(Vector3 value)
 {
     localPosition = parent ? parent->InverseTransformPoint(value) : value;
     localDirty = true;
+    if (inLayout) NoteLayoutMove();
     MarkDirty();
 }
 
@@ -214,6 +243,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Vector3 worldPosition = Position();
     Quaternion worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
+    if (inLayout) NoteLayoutChange();
 
     auto& oldList = SiblingList();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());

@@ -29,6 +29,7 @@ public:
         ~Watcher() = default;
     };
 
+    ~Transform() override;
     const char* TypeName() const override { return "Transform"; }
 
     Vector3 LocalPosition() const { return localPosition; }
@@ -113,10 +114,25 @@ public:
     void AddWatcher(Watcher* watcher);
     void RemoveWatcher(Watcher* watcher);
 
+    /// Whether a layout reads this transform (its object has a component that lays out, a UI
+    /// rectangle). Its moves, a new parent and its object's activity changes then count in
+    /// LayoutRevision().
+    bool InLayout() const { return inLayout; }
+    /// Changes whenever something a layout reads may have changed, so a layout can tell that
+    /// running again would change nothing. Never goes back to a value it had.
+    static std::uint64_t LayoutRevision() { return layoutRevision; }
+    /// For what a layout reads beyond transforms: a rectangle's own values.
+    static void NoteLayoutChange() { ++layoutRevision; }
+    /// The transforms in a layout whose position was set since they were last taken, in the order
+    /// of their first such move. A position set moves no rectangle, so it does not count in
+    /// LayoutRevision(): a layout with nothing else to do need look at these elements only.
+    static std::vector<Transform*> TakeLayoutMoves();
+
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void NoteLayoutMove();
     void TellWatchers() const;
     std::vector<Transform*>& SiblingList();
 
@@ -147,6 +163,9 @@ private:
     };
     mutable std::optional<RenderPose> renderPose;
     std::vector<Watcher*> watchers;
+    bool inLayout = false;
+    bool layoutMoved = false; // among the moves TakeLayoutMoves() hands out
+    static inline std::uint64_t layoutRevision = 0;
 };
 
 } // namespace engine

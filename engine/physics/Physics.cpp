@@ -60,4 +60,18 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
     return Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
+bool Physics::RaycastAlong(const std::vector<Vector3>& points, int layerMask,
+                           const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers)
+{
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world && world->RaycastAlong(points, layerMask, hitTriggers, accept);
+}
+
+std::size_t Physics::RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask,
+                                      const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers)
+{
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->RaycastAlongEach(lines, layerMask, hitTriggers, accept) : lines.size();
+}
+
 } // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
@@ -31,6 +34,15 @@ public:
                         int layerMask = AllLayers, bool hitTriggers = false);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = AllLayers);
+    /// Casts along each leg of the polyline `points` in turn, as `Raycast` from the leg's start to its
+    /// end would (legs of no length are skipped), and stops at the first leg whose closest hit
+    /// `accept` takes: true then. Cheaper than a ray per leg, as the scene is brought up once.
+    static bool RaycastAlong(const std::vector<Vector3>& points, int layerMask,
+                             const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers = false);
+    /// RaycastAlong on each polyline in turn, the scene brought up once for all: the index of the
+    /// first along which `accept` takes a hit (the rest are not cast), or `lines.size()`.
+    static std::size_t RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask,
+                                        const std::function<bool(const RaycastHit&)>& accept, bool hitTriggers = false);
 };
 
 } // namespace engine

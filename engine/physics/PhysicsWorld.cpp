@@ -260,6 +260,7 @@ void PhysicsWorld::AddCollider(Collider* collider)
     collider->GetTransform()->AddWatcher(entry.get());
     collider->world = this;
     collider->entry = entry.get();
+    collider->GetGameObject()->MarkHadPhysics();
     ++holders[collider->GetGameObject()];
     Queue(*entry);
     colliders.push_back(std::move(entry));
@@ -324,6 +325,7 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     b->setInterpolationWorldTransform(b->getWorldTransform());
     entry->object->seenVersion = t->Version();
     body->world = this;
+    body->GetGameObject()->MarkHadPhysics();
     body->object = entry->object.get();
     ++holders[body->GetGameObject()];
     bodies.push_back(std::move(entry));
@@ -368,7 +370,7 @@ void PhysicsWorld::OnGameObjectFreed(GameObject* go)
 {
     // Normally gone already through OnDisable; this covers parts that never got one. Most freed
     // objects hold none, and the lists below are long.
-    if (!holders.contains(go)) return;
+    if (!go->HadPhysics() || !holders.contains(go)) return;
     for (std::size_t i = colliders.size(); i-- > 0;)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)
@@ -750,14 +752,61 @@ void PhysicsWorld::LateUpdate()
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            bool hitTriggers)
 {
-    Vector3 dir = direction.Normalized();
+    const Vector3 dir = direction.Normalized();
     if (!(maxDistance > 0.0f) || dir.SqrMagnitude() == 0.0f) return false;
+    SyncForQueries();
+    return CastSynced(origin, dir, hit, maxDistance, layerMask, hitTriggers);
+}
+
+bool PhysicsWorld::RaycastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                                const std::function<bool(const RaycastHit&)>& accept)
+{
+    bool synced = false;
+    return CastAlong(points, layerMask, hitTriggers, accept, synced);
+}
+
+std::size_t PhysicsWorld::RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask,
+                                           bool hitTriggers, const std::function<bool(const RaycastHit&)>& accept)
+{
+    // Nothing moves between the lines either.
+    bool synced = false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (CastAlong(lines[i], layerMask, hitTriggers, accept, synced)) return i;
+    return lines.size();
+}
+
+bool PhysicsWorld::CastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                             const std::function<bool(const RaycastHit&)>& accept, bool& synced)
+{
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Vector3 leg = points[i] - points[i - 1];
+        const float length = leg.Magnitude();
+        if (!(length > 0.0f)) continue;
+        // As Raycast(start, leg / length, hit, length) would take it.
+        const Vector3 dir = (leg / length).Normalized();
+        if (dir.SqrMagnitude() == 0.0f) continue;
+        // Nothing moves between the legs, so one sync serves them all.
+        if (!synced) SyncForQueries();
+        synced = true;
+        RaycastHit hit;
+        if (CastSynced(points[i - 1], dir, hit, length, layerMask, hitTriggers) && accept(hit)) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::SyncForQueries()
+{
     SyncScene();
     // Asked again with nothing changed, Bullet would find every bound as it left it.
     if (boundsRevision != simulationRevision) {
         world->updateAabbs();
         boundsRevision = simulationRevision;
     }
+}
+
+bool PhysicsWorld::CastSynced(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, int layerMask,
+                              bool hitTriggers) const
+{
     if (world->getNumCollisionObjects() == 0) return false;
 
     // An endless ray stops just past the farthest object, which keeps Bullet's float fractions fine.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +56,15 @@ public:
     /// triggers only with `hitTriggers`. Sees the scene as it stands (moved transforms included).
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                  bool hitTriggers);
+    /// Casts along each leg of the polyline `points` in turn (legs of no length are skipped), the
+    /// scene synced once for all of them, and stops at the first leg whose closest hit `accept` takes;
+    /// true then. Each leg sees what `Raycast` from its start to its end would.
+    bool RaycastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                      const std::function<bool(const RaycastHit&)>& accept);
+    /// RaycastAlong on each polyline in turn, the scene synced once for all of them: the index of
+    /// the first along which a hit is taken (the rest are not cast), or `lines.size()`.
+    std::size_t RaycastAlongEach(const std::vector<std::vector<Vector3>>& lines, int layerMask, bool hitTriggers,
+                                 const std::function<bool(const RaycastHit&)>& accept);
 
     /// Simulates one step of `seconds` and delivers the callbacks.
     void Step(float seconds);
@@ -82,6 +92,14 @@ private:
     friend struct ColliderEntry;
     struct BodyEntry;
 
+    /// Brings the simulation's objects and bounds up to the scene, for queries.
+    void SyncForQueries();
+    /// RaycastAlong's casts; syncs first unless `synced`, and then sets it.
+    bool CastAlong(const std::vector<Vector3>& points, int layerMask, bool hitTriggers,
+                   const std::function<bool(const RaycastHit&)>& accept, bool& synced);
+    /// A ray cast against the simulation as it stands (`SyncForQueries` first).
+    bool CastSynced(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, int layerMask,
+                    bool hitTriggers) const;
     BodyEntry* Find(const Rigidbody* body);
     /// Puts a collider where it belongs now: into its body, or into an object of its own.
     void Place(ColliderEntry& entry, Rigidbody* owner, bool trigger);

@@ -61,8 +61,18 @@ MeshPtr Mesh::Merge(const std::vector<Part>& parts)
     auto out = std::make_shared<Mesh>();
     out->name = "Merged";
     bool anyColors = false;
-    for (const Part& p : parts)
-        if (p.mesh && (!p.mesh->colors.empty() || !(p.color == Color::White()))) anyColors = true;
+    std::size_t vertexCount = 0, indexCount = 0;
+    for (const Part& p : parts) {
+        if (!p.mesh) continue;
+        if (!p.mesh->colors.empty() || !(p.color == Color::White())) anyColors = true;
+        vertexCount += p.mesh->vertices.size();
+        indexCount += p.mesh->indices.size() / 3 * 3;
+    }
+    out->vertices.reserve(vertexCount);
+    out->normals.reserve(vertexCount);
+    out->uv.reserve(vertexCount);
+    if (anyColors) out->colors.reserve(vertexCount);
+    out->indices.reserve(indexCount);
     for (const Part& p : parts) {
         if (!p.mesh) continue;
         const Mesh& m = *p.mesh;

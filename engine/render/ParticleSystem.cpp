@@ -16,7 +16,10 @@ void ParticleSystem::Awake()
     if (playOnAwake) emitting = true;
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update()
+{
+    if (!particles.empty() || emitting) Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Clear()
 {
@@ -44,7 +47,8 @@ void ParticleSystem::Emit(int count)
 
 void ParticleSystem::Simulate(float seconds)
 {
-    if (seconds <= 0.0f) return;
+    // Most systems rest most of the time: nothing to age and nothing to emit.
+    if (seconds <= 0.0f || (particles.empty() && !emitting)) return;
     const Vector3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
     for (Particle& p : particles) {
         p.age += seconds;

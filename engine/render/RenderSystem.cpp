@@ -205,9 +205,9 @@ void RenderSystem::ForgetRetests()
         if (r) r->queued = false;
     retest.clear();
 }
-const std::vector<Renderer*>& RenderSystem::Renderers()
+const std::vector<Renderer*>& RenderSystem::Renderers(bool walked)
 {
-    if (rendererHoles > 0) {
+    if (rendererHoles > 0 && (walked || rendererHoles * 2 > renderers.size())) {
         const auto warmedEnd = renderers.begin() + static_cast<std::ptrdiff_t>(warmedRenderers);
         warmedRenderers -= static_cast<std::size_t>(std::count(renderers.begin(), warmedEnd, nullptr));
         std::erase(renderers, nullptr);
@@ -420,7 +420,8 @@ bool RenderSystem::MarginHolds(const Renderer& r, const Bounds& bounds)
 void RenderSystem::UpdateVisibility()
 {
     changed.clear();
-    const std::vector<Renderer*>& all = Renderers();
+    // Without graphics the list itself is not walked: only the renderers that hear are.
+    const std::vector<Renderer*>& all = Renderers(Backend().HasGraphics());
     if (walkedViews != viewsStamp) {
         // Views are kept in stamp order without gaps while one camera draws.
         if (passes.size() != 1 || (!pastViews.empty() && pastViews.back().stamp + 1 != viewsStamp)) pastViews.clear();

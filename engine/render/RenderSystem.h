@@ -133,8 +133,9 @@ private:
 
     /// Empties the list of renderers to look at again (a pass that looks at everything, or none).
     void ForgetRetests();
-    /// The registered renderers in the order they came, gaps closed.
-    const std::vector<Renderer*>& Renderers();
+    /// The registered renderers in the order they came, gaps closed; for a caller that does not walk
+    /// the list (`walked` false: a pass without graphics) they are closed only once they are half of it.
+    const std::vector<Renderer*>& Renderers(bool walked = true);
 
     std::vector<Renderer*> renderers; // a removed one leaves a gap until the next pass
     std::size_t rendererHoles = 0;

@@ -57,6 +57,8 @@ void RectTransform::UpdateLayout() const
         parentStampSeen = parentStamp;
         layoutDirty = false;
         stamp = ++lastStamp;
+        // Its children follow in the next layout.
+        Transform::NoteLayoutChange();
     }
 
     const Vector3 local = t->LocalPosition();

@@ -25,6 +25,7 @@ class RectMask;
 /// Under a screen-space canvas, world space is screen pixels (origin bottom left).
 class RectTransform final : public Component {
 public:
+    RectTransform() { laysOut = true; }
     const char* TypeName() const override { return "RectTransform"; }
 
     /// A new active object with a RectTransform under `parent` (at the scene root without one). Its

@@ -54,6 +54,22 @@ template <typename Visit> void Walk(const RectTransform* rt, Inherited state, Vi
         if (child->GetGameObject()->ActiveInHierarchy()) Walk(child, state, visit);
 }
 
+/// The element on `t` when a layout of `canvases` walks it: it is active and rectangles lead from
+/// it up to one of theirs.
+const RectTransform* WalkedElement(const Transform* t, const std::vector<Canvas*>& canvases)
+{
+    GameObject* go = t->GetGameObject();
+    if (!go->ActiveInHierarchy()) return nullptr;
+    const RectTransform* element = go->GetComponent<RectTransform>();
+    for (const RectTransform* rt = element; rt;) {
+        for (const Canvas* canvas : canvases)
+            if (canvas->GetRectTransform() == rt) return element;
+        const Transform* parent = rt->GetTransform()->Parent();
+        rt = parent ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    }
+    return nullptr;
+}
+
 void LayOutBelow(const RectTransform* rt)
 {
     rt->UpdateLayout();
@@ -141,10 +157,29 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const
 
 void UiSystem::Layout()
 {
-    for (Canvas* canvas : SortedCanvases()) {
+    std::vector<Canvas*> sorted = SortedCanvases();
+    if (laidOut && sorted == laidOutCanvases && Transform::LayoutRevision() == laidOutRevision) {
+        // Nothing an element's place depends on changed since: only the screen may have.
+        for (Canvas* canvas : sorted) canvas->FitToScreen();
+        if (Transform::LayoutRevision() == laidOutRevision) {
+            // Elements moved through their transforms (tweens) take the move as their anchored
+            // position; that moves no rectangle, so nothing else needs a look.
+            for (const Transform* moved : Transform::TakeLayoutMoves())
+                if (const RectTransform* rt = WalkedElement(moved, sorted)) rt->UpdateLayout();
+            Transform::TakeLayoutMoves(); // what those layouts wrote themselves
+            laidOutRevision = Transform::LayoutRevision();
+            return;
+        }
+    }
+    for (Canvas* canvas : sorted) {
         canvas->FitToScreen();
         if (const RectTransform* rt = canvas->GetRectTransform()) LayOutBelow(rt);
     }
+    // A layout changes only what it has laid out already: a second one now would change nothing.
+    Transform::TakeLayoutMoves();
+    laidOut = true;
+    laidOutCanvases = std::move(sorted);
+    laidOutRevision = Transform::LayoutRevision();
 }
 
 void UiSystem::BuildDrawList(DrawList2D& list)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     /// Enabled root canvases in drawing order (bottom first).
     std::vector<Canvas*> SortedCanvases() const;
 
-    /// Fits the canvases to the screen and brings every active element's rectangle up to date.
+    /// Fits the canvases to the screen and brings every active element's rectangle up to date;
+    /// walks the elements only when something it reads changed since the last layout.
     void Layout();
     /// Adds the UI's geometry to the list: batches of one texture and clip rectangle, back to front.
     void BuildDrawList(DrawList2D& list);
@@ -52,6 +54,10 @@ public:
 private:
     std::vector<Canvas*> canvases;
     EventSystem events;
+    // What the last layout laid out, and the layout revision it left.
+    bool laidOut = false;
+    std::vector<Canvas*> laidOutCanvases;
+    std::uint64_t laidOutRevision = 0;
 };
 
 } // namespace engine

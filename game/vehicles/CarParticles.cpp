@@ -114,13 +114,15 @@ void CarParticles::TurnOffAll()
 void CarParticles::TurnWaitAura(bool on, bool animated)
 {
     engine::SpriteRenderer* aura = waitingAura.Get();
-    if (!aura || engine::Tweens::IsTweening(engine::TweenId(aura))) return;
+    if (!aura) return;
     engine::GameObject* object = aura->GetGameObject();
+    const bool show = on && !DebugHideWaitingAura;
+    // Already shown or hidden as asked: nothing to do, fading or not (asked at every step).
+    if (object->ActiveSelf() == show || engine::Tweens::IsTweening(engine::TweenId(aura))) return;
     auto getter = [aura] { return aura->GetColor(); };
     auto setter = [aura](engine::Color c) { aura->SetColor(c); };
     engine::Color color = aura->GetColor();
-    if (on && !DebugHideWaitingAura) {
-        if (object->ActiveSelf()) return;
+    if (show) {
         object->SetActive(true);
         // From clear to opaque whatever alpha a cut-short fade left behind.
         color.a = animated ? 0.0f : 1.0f;
@@ -128,7 +130,6 @@ void CarParticles::TurnWaitAura(bool on, bool animated)
         if (animated) engine::Tweens::Fade(getter, setter, 1.0f, 0.05f).SetTarget(aura).SetId(engine::TweenId(aura));
         return;
     }
-    if (!object->ActiveSelf()) return;
     if (!animated) {
         object->SetActive(false);
         return;

@@ -12,6 +12,7 @@ public:
     /// Seen on screen for a while and gone off it: the road removes it.
     bool isOutOfFarView = false;
 
+    bool OutOfFarView() const override { return isOutOfFarView; }
     void OnSpawned(EnemyRoadBase* crossingRoad) override;
     void RefreshSkin();
     void OnReskin(const ReskinObject& obj) override;

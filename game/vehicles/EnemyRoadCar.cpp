@@ -129,8 +129,7 @@ void EnemyRoadCar::MoveUpdate(float dt)
     std::erase_if(obstacles, [&](const engine::Ref<Obstacle>& ref) {
         Obstacle* obstacle = ref.Get();
         if (!obstacle) return true;
-        const auto* car = dynamic_cast<const EnemyCar*>(obstacle);
-        if (obstacle->shouldRemoveManually || obstacle->distance >= end || (car && car->isOutOfFarView)) {
+        if (obstacle->shouldRemoveManually || obstacle->distance >= end || obstacle->OutOfFarView()) {
             engine::Object::Destroy(obstacle->GetGameObject());
             return true;
         }

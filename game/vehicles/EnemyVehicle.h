@@ -11,6 +11,7 @@ class Rigidbody;
 class EnemyVehicle : public Obstacle {
 public:
     const char* TypeName() const override { return "EnemyVehicle"; }
+    EnemyVehicle* AsVehicle() override { return this; }
 
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::GameObject> model;

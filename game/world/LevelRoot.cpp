@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bridge/config/GlobalConfig.h"
 #include "engine/core/GameObject.h"
@@ -64,6 +65,12 @@ namespace {
 constexpr float FollowSpeedup = 1.35f;
 /// Step of the chain test's ray casts along the path.
 constexpr float ChainProbeStep = 0.25f;
+
+/// A crossing vehicle on the way between two cars breaks their chain.
+bool BreaksChain(const engine::RaycastHit& hit)
+{
+    return hit.collider && hit.collider->GetComponentInParent<EnemyVehicle>();
+}
 /// The play path starts this far before the first road's own start, so the convoy rolls in.
 constexpr float LeadIn = 5.0f;
 
@@ -356,18 +363,32 @@ void LevelRoot::OnCarCrashEnemy(Car* car, EnemyVehicle* enemy)
 
 int LevelRoot::CountConsecutiveAhead(const Car* car)
 {
-    int consecutive = 0;
+    // The pairs from this car forward that are close enough to chain; their ways are cast in one go
+    // (nothing moves in between), up to the first a crossing vehicle breaks.
+    std::vector<std::vector<engine::Vector3>> ways;
+    std::vector<Car*> aheads;
+    bool broken = false;
+    Car* breaker = nullptr; // the car ahead of the pair that breaks the chain
     for (int i = car ? car->carIndex : 0; i >= 1 && i < static_cast<int>(cars.size()); --i) {
         const Car* behind = cars[static_cast<std::size_t>(i)].Get();
         Car* ahead = cars[static_cast<std::size_t>(i - 1)].Get();
-        if (behind && ahead && AreCarsConsecutive(behind, ahead)) {
-            ++consecutive;
-            continue;
+        std::vector<engine::Vector3> way;
+        if (!behind || !ahead || !ChainWay(behind, ahead, way)) {
+            broken = true;
+            breaker = ahead;
+            break;
         }
-        if (ahead) ahead->OnDisconnectedFromChain();
-        break;
+        ways.push_back(std::move(way));
+        aheads.push_back(ahead);
     }
-    return consecutive;
+    const std::size_t open =
+        engine::Physics::RaycastAlongEach(ways, engine::Physics::GetMask({"Obstacles"}), BreaksChain);
+    if (open < ways.size()) {
+        broken = true;
+        breaker = aheads[open];
+    }
+    if (broken && breaker) breaker->OnDisconnectedFromChain();
+    return static_cast<int>(open);
 }
 
 void LevelRoot::OnCarPassStopEnd(Car* car)
@@ -384,6 +405,13 @@ void LevelRoot::OnCarPassStopEnd(Car* car)
 
 bool LevelRoot::AreCarsConsecutive(const Car* carBehind, const Car* carAhead) const
 {
+    std::vector<engine::Vector3> way;
+    if (!ChainWay(carBehind, carAhead, way)) return false;
+    return !engine::Physics::RaycastAlong(way, engine::Physics::GetMask({"Obstacles"}), BreaksChain);
+}
+
+bool LevelRoot::ChainWay(const Car* carBehind, const Car* carAhead, std::vector<engine::Vector3>& probes) const
+{
     if (!carBehind || !carAhead || carAhead->disconnectedFromChain || !combinedPlayPath) return false;
     const float span = (carAhead->roadDistance + carAhead->cachedLength / 2.0f) -
                        (carBehind->roadDistance - carBehind->cachedLength / 2.0f);
@@ -394,22 +422,14 @@ bool LevelRoot::AreCarsConsecutive(const Car* carBehind, const Car* carAhead) co
 
     // Walk the path between the two cars; a crossing vehicle anywhere on it breaks the chain. The
     // last probe ends exactly at the car ahead, so no stretch between them goes unchecked.
-    const int obstacles = engine::Physics::GetMask({"Obstacles"});
     const float from = carBehind->roadDistance;
     const float to = carAhead->roadDistance;
     const int steps = std::max(0, static_cast<int>(std::ceil((to - from) / ChainProbeStep)));
-    auto previous = combinedPlayPath->Interpolate(from, true);
-    for (int i = 1; i <= steps && previous; ++i) {
+    if (auto start = combinedPlayPath->Interpolate(from, true)) probes.push_back(start->Position());
+    for (int i = 1; i <= steps && !probes.empty(); ++i) {
         auto next = combinedPlayPath->Interpolate(std::min(from + ChainProbeStep * static_cast<float>(i), to), true);
         if (!next) break;
-        const engine::Vector3 a = previous->Position(), b = next->Position();
-        const engine::Vector3 segment = b - a;
-        const float length = segment.Magnitude();
-        engine::RaycastHit hit;
-        if (length > 0.0f && engine::Physics::Raycast(a, segment / length, hit, length, obstacles) && hit.collider &&
-            hit.collider->GetComponentInParent<EnemyVehicle>())
-            return false;
-        previous = next;
+        probes.push_back(next->Position());
     }
     return true;
 }

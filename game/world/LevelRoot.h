@@ -94,6 +94,9 @@ public:
     void OnCarCrashEnemy(Car* car, EnemyVehicle* enemy);
     void OnCarPassStopEnd(Car* car);
     bool AreCarsConsecutive(const Car* carBehind, const Car* carAhead) const;
+    /// The probe points along the way from `carBehind` to `carAhead`, when the two are close enough
+    /// to chain at all (false otherwise: the chain is broken without looking).
+    bool ChainWay(const Car* carBehind, const Car* carAhead, std::vector<engine::Vector3>& probes) const;
     /// How many cars directly ahead of `car` form one unbroken chain with it; the car that breaks
     /// the chain is marked disconnected.
     int CountConsecutiveAhead(const Car* car);

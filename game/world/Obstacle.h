@@ -4,6 +4,7 @@
 
 class Car;
 class EnemyRoadBase;
+class EnemyVehicle;
 
 namespace engine {
 class GameObject;
@@ -31,4 +32,9 @@ public:
 
     /// The model's length along its forward axis once its scale is applied.
     float ActualLength() const;
+    /// This obstacle as crossing traffic; none for a coin. A cast without a type search, for
+    /// what reads every obstacle of a crossing at every frame.
+    virtual EnemyVehicle* AsVehicle() { return nullptr; }
+    /// Gone off screen for good: its road removes it. Only crossing cars ever are.
+    virtual bool OutOfFarView() const { return false; }
 };

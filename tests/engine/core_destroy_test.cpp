@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,6 +51,37 @@ TEST_F(DestroyTest, ChildrenAndComponentsGoWithTheirObject)
     EXPECT_FALSE(grandRef);
     EXPECT_EQ(destroyedCount, 3);
     EXPECT_TRUE(engine->AllGameObjects().empty());
+}
+
+TEST_F(DestroyTest, ObjectsKeepTheirCreationOrderThroughFreesAndNewcomers)
+{
+    // Freed one at a time (as traffic goes), with newcomers in between: the registry, and what is
+    // found by type, stay in creation order whether or not the freed places were closed yet.
+    std::vector<GameObject*> expected;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("car " + std::to_string(i));
+        go->AddComponent<Counted>();
+        expected.push_back(go);
+    }
+    auto names = [](const std::vector<GameObject*>& list) {
+        std::vector<std::string> out;
+        for (const GameObject* go : list) out.push_back(go->Name());
+        return out;
+    };
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        GameObject* gone = expected[static_cast<std::size_t>(round % 3)];
+        std::erase(expected, gone);
+        Object::DestroyImmediate(gone);
+        GameObject* made = GameObject::Create("newcomer " + std::to_string(round));
+        made->AddComponent<Counted>();
+        expected.push_back(made);
+        EXPECT_EQ(names(engine->AllGameObjects()), names(expected));
+        std::vector<GameObject*> found;
+        for (Counted* c : engine->FindObjectsOfType<Counted>()) found.push_back(c->GetGameObject());
+        EXPECT_EQ(names(found), names(expected));
+        EXPECT_EQ(engine->FindObjectOfType<Counted>()->GetGameObject(), expected.front());
+    }
 }
 
 TEST_F(DestroyTest, DestroyingAComponentKeepsItsObject)

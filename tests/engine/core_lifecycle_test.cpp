@@ -156,6 +156,46 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
     EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, EachCallbackRunsInEnableOrderAndOnlyWhereItIsOverridden)
+{
+    // Components with one, two or all three of the callbacks, one of them re-enabled later (it
+    // comes last from then on): each pass calls in the order the components were enabled and
+    // skips those with the empty default.
+    struct FixedOnly : Component {
+        void FixedUpdate() override { calls.push_back("fixed.FixedUpdate"); }
+    };
+    struct LateOnly : Component {
+        void LateUpdate() override { calls.push_back("late.LateUpdate"); }
+    };
+    struct UpdateAndLate : Component {
+        void Update() override { calls.push_back("both.Update"); }
+        void LateUpdate() override { calls.push_back("both.LateUpdate"); }
+    };
+    GameObject* go = GameObject::Create("go");
+    go->AddComponent<FixedOnly>();
+    auto* first = go->AddComponent<Recorder>("first");
+    go->AddComponent<LateOnly>();
+    go->AddComponent<UpdateAndLate>();
+    go->AddComponent<Recorder>("last");
+    Frames(1);
+    const std::vector<std::string> frame = {
+        "fixed.FixedUpdate", "first.FixedUpdate", "last.FixedUpdate", "first.Update",    "both.Update",
+        "last.Update",       "first.LateUpdate",  "late.LateUpdate",  "both.LateUpdate", "last.LateUpdate"};
+    for (int i = 0; i < 2; ++i) {
+        calls.clear();
+        Frames(1);
+        EXPECT_EQ(calls, frame);
+    }
+
+    first->SetEnabled(false);
+    first->SetEnabled(true);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fixed.FixedUpdate", "last.FixedUpdate", "first.FixedUpdate",
+                                               "both.Update", "last.Update", "first.Update", "late.LateUpdate",
+                                               "both.LateUpdate", "last.LateUpdate", "first.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents)
 {
     struct Pausable : Component {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Transform.h"
@@ -66,6 +67,67 @@ TEST_F(PhysicsQueries, RaycastFindsTheClosestColliderWithinMaskAndDistance)
     near->GetComponent<BoxCollider>()->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, far->GetComponent<BoxCollider>());
+}
+
+TEST_F(PhysicsQueries, ACastAlongAPolylineStopsAtTheFirstLegWhoseHitIsTaken)
+{
+    // A bent line: along z, then along x. A box on each leg, and a trigger on the first.
+    GameObject* zone = MakeBox("zone", {0, 0, 2}, Vector3::One(), Body::None, true);
+    GameObject* first = MakeBox("first", {0, 0, 6});
+    GameObject* second = MakeBox("second", {5, 0, 10}, Vector3::One(), Body::Kinematic);
+    const std::vector<Vector3> line = {{0, 0, 0}, {0, 0, 4}, {0, 0, 4}, {0, 0, 10}, {10, 0, 10}};
+
+    struct Case {
+        const char* name;
+        GameObject* taken; // the only collider accepted; none: every hit is
+        bool triggers;
+        bool found;
+        std::vector<GameObject*> seen; // the hits offered, in order
+    };
+    const Case cases[] = {
+        {"the first hit", nullptr, false, true, {first}},
+        {"a later leg", second, false, true, {first, second}},
+        {"triggers too", first, true, true, {zone, first}},
+        {"none taken", zone, false, false, {first, second}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> seen;
+        const bool found = Physics::RaycastAlong(
+            line, Physics::AllLayers,
+            [&](const RaycastHit& hit) {
+                seen.push_back(hit.collider->GetGameObject());
+                return !c.taken || hit.collider->GetGameObject() == c.taken;
+            },
+            c.triggers);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(seen, c.seen);
+    }
+
+    // Each leg sees what a ray from its start to its end sees, a collider moved just before included.
+    first->GetTransform()->SetPosition({0, 0, 11});
+    RaycastHit along;
+    ASSERT_TRUE(Physics::RaycastAlong(line, Physics::AllLayers, [&](const RaycastHit& hit) {
+        along = hit;
+        return true;
+    }));
+    RaycastHit single;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {1, 0, 0}, single, 10.0f));
+    EXPECT_EQ(along.collider, second->GetComponent<BoxCollider>());
+    EXPECT_EQ(along.collider, single.collider);
+    EXPECT_EQ(along.distance, single.distance);
+    ExpectNear(along.point, single.point, 0.0f);
+    EXPECT_FALSE(Physics::RaycastAlong({{0, 0, 0}}, Physics::AllLayers, [](const RaycastHit&) { return true; }));
+
+    // Several lines: the first along which a hit is taken, the lines after it not cast.
+    const std::vector<Vector3> clear = {{-5, 0, 0}, {-5, 0, 10}};
+    const std::vector<Vector3> toSecond = {{0, 0, 10}, {10, 0, 10}};
+    int offered = 0;
+    auto count = [&](const RaycastHit&) { return ++offered > 0; };
+    EXPECT_EQ(Physics::RaycastAlongEach({clear, toSecond, line}, Physics::AllLayers, count), 1u);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(Physics::RaycastAlongEach({clear, clear}, Physics::AllLayers, count), 2u);
+    EXPECT_EQ(Physics::RaycastAlongEach({}, Physics::AllLayers, count), 0u);
 }
 
 TEST_F(PhysicsQueries, LayersComeFromTheAssetAndTheMatrixDecidesWhoTouches)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -220,6 +223,65 @@ TEST_F(UiLayoutTest, NothingIsRecomputedWhenNothingChanged)
     EXPECT_NE(panel->LayoutStamp(), panelStamp);
     EXPECT_NE(child->LayoutStamp(), childStamp);
     EXPECT_EQ(sibling->LayoutStamp(), siblingStamp);
+}
+
+TEST_F(UiLayoutTest, AFrameWithoutAChangeSkipsTheLayoutAndOneWithAChangeMissesNone)
+{
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = Element("panel", RootOf(canvas), {0, 0}, {200, 100});
+    RectTransform* corner = Element("corner", panel, {0, 0}, {20, 20});
+    corner->SetAnchors({1, 0}, {1, 0});
+    RectTransform* hidden = Element("hidden", panel, {0, 0}, {20, 20});
+    hidden->SetAnchors({1, 1}, {1, 1});
+    RectTransform* other = Element("other", RootOf(canvas), {-300, 0}, {100, 100});
+    const std::vector<RectTransform*> elements = {RootOf(canvas), panel, corner, hidden, other};
+    Frames(2);
+    // Laying out what is laid out already changes nothing, so the next layout is skipped.
+    const std::uint64_t settled = Transform::LayoutRevision();
+    Frames(2);
+    EXPECT_EQ(Transform::LayoutRevision(), settled);
+
+    // Each change is read only through the transforms the layout writes (asking a rectangle for
+    // its values would lay it out on the spot), then against a layout of everything.
+    struct Case {
+        const char* name;
+        std::function<void()> before; // a frame runs after it, before the change
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a parent resized", [] {},
+         [&] {
+             panel->SetSizeDelta({300, 140});
+         }},
+        {"an element shown after its parent changed",
+         [&] {
+             hidden->GetGameObject()->SetActive(false);
+             Frames(1);
+             panel->SetSizeDelta({400, 160});
+         },
+         [&] { hidden->GetGameObject()->SetActive(true); }},
+        {"a new parent", [] {}, [&] { corner->GetTransform()->SetParent(other->GetTransform(), false); }},
+        {"moved through its transform", [] {},
+         [&] {
+             other->GetTransform()->SetLocalPosition({10, 20, 0});
+         }},
+        {"the screen", [] {}, [] { Screen::SetSize(1080, 2400); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        Frames(1);
+        c.change();
+        Frames(1);
+        std::vector<Vector3> placed;
+        for (const RectTransform* rt : elements) placed.push_back(rt->GetTransform()->Position());
+        Transform::NoteLayoutChange();
+        UiSystem::Current()->Layout();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            SCOPED_TRACE(elements[i]->GetGameObject()->Name());
+            EXPECT_TRUE(elements[i]->GetTransform()->Position() == placed[i]);
+        }
+    }
 }
 
 TEST_F(UiLayoutTest, ScreenPointsConvertToAnchoredPositions)

@@ -37,6 +37,16 @@ float GroundDistanceSquared(engine::Vector3 a, engine::Vector3 b)
     return dx * dx + dz * dz;
 }
 
+/// The share along the segment from `a` to `b` of its point nearest to `p` (ground plane).
+float SegmentShare(engine::Vector3 a, engine::Vector3 b, engine::Vector3 p)
+{
+    const float dx = b.x - a.x;
+    const float dz = b.z - a.z;
+    const float lengthSquared = dx * dx + dz * dz;
+    if (!(lengthSquared > 0.0f)) return 0.0f;
+    return std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / lengthSquared, 0.0f, 1.0f);
+}
+
 /// Where on a polyline (ground plane) a point is nearest: the segment, the share along it, and how
 /// far (squared).
 struct Nearest {
@@ -49,23 +59,68 @@ Nearest NearestOnLine(const std::vector<engine::Vector3>& line, engine::Vector3 
 {
     Nearest best;
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const engine::Vector3 a = line[i];
-        const engine::Vector3 b = line[i + 1];
-        const float dx = b.x - a.x;
-        const float dz = b.z - a.z;
-        const float lengthSquared = dx * dx + dz * dz;
-        float t = 0.0f;
-        if (lengthSquared > 0.0f) t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / lengthSquared, 0.0f, 1.0f);
-        const float distance = GroundDistanceSquared(a + (b - a) * t, p);
+        const float t = SegmentShare(line[i], line[i + 1], p);
+        const float distance = GroundDistanceSquared(line[i] + (line[i + 1] - line[i]) * t, p);
         if (distance < best.distanceSquared) best = {i, t, distance};
     }
     return best;
 }
 
-float DistanceToLine(const std::vector<engine::Vector3>& line, engine::Vector3 p)
-{
-    return std::sqrt(NearestOnLine(line, p).distanceSquared);
-}
+/// A polyline on the ground that answers "is this point within so far of it?" as the distance to
+/// its nearest segment would, without measuring the segments of runs whose bounds lie farther off.
+class GroundLine {
+public:
+    explicit GroundLine(const std::vector<engine::Vector3>& line) : points(line)
+    {
+        for (std::size_t first = 0; first + 1 < points.size(); first += RunLength) {
+            Run run{first, std::min(first + RunLength, points.size() - 1)};
+            run.minX = run.maxX = points[first].x;
+            run.minZ = run.maxZ = points[first].z;
+            for (std::size_t i = first + 1; i <= run.end; ++i) {
+                run.minX = std::min(run.minX, points[i].x);
+                run.maxX = std::max(run.maxX, points[i].x);
+                run.minZ = std::min(run.minZ, points[i].z);
+                run.maxZ = std::max(run.maxZ, points[i].z);
+            }
+            runs.push_back(run);
+        }
+    }
+
+    bool Within(engine::Vector3 p, float limit) const
+    {
+        // A run's bounds hold its segments, so none of them is nearer than the bounds; the slack
+        // covers the rounding of the measured points, so a run skipped has no segment within reach.
+        const float reach = limit + BoundsSlack;
+        float best = std::numeric_limits<float>::max();
+        for (const Run& run : runs) {
+            const float dx = std::max({run.minX - p.x, 0.0f, p.x - run.maxX});
+            const float dz = std::max({run.minZ - p.z, 0.0f, p.z - run.maxZ});
+            if (dx * dx + dz * dz > reach * reach) continue;
+            for (std::size_t i = run.first; i < run.end; ++i) best = std::min(best, SegmentDistanceSquared(i, p));
+        }
+        return std::sqrt(best) <= limit;
+    }
+
+private:
+    static constexpr std::size_t RunLength = 8;
+    static constexpr float BoundsSlack = 0.01f;
+    struct Run {
+        std::size_t first = 0;
+        std::size_t end = 0; // the last point of the run's last segment
+        float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    };
+
+    /// As NearestOnLine measures segment `i`.
+    float SegmentDistanceSquared(std::size_t i, engine::Vector3 p) const
+    {
+        const engine::Vector3 a = points[i];
+        const engine::Vector3 b = points[i + 1];
+        return GroundDistanceSquared(a + (b - a) * SegmentShare(a, b, p), p);
+    }
+
+    const std::vector<engine::Vector3>& points;
+    std::vector<Run> runs;
+};
 
 bool SirenSounds(const EnemyRoadTrain& road)
 {
@@ -104,11 +159,12 @@ void CrossingForecast::Observe(const LevelRoot& root, double time)
     for (Watch& watch : watches) {
         EnemyRoadBase* road = watch.road.Get();
         if (!road) continue;
-        auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road);
+        // The watch knows its road's kind from when it was made.
+        auto* trainRoad = watch.train ? static_cast<EnemyRoadTrain*>(road) : nullptr;
         if (!trainRoad) {
             // The longest crossing car seen sets the gap a car needs (a train has its own watch).
             for (const auto& obstacle : road->obstacles) {
-                auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+                EnemyVehicle* vehicle = obstacle ? obstacle->AsVehicle() : nullptr;
                 if (vehicle && Visible(*vehicle)) longestVehicle = std::max(longestVehicle, vehicle->ActualLength());
             }
             continue;
@@ -156,6 +212,7 @@ void CrossingForecast::Rebuild(const LevelRoot& root)
     if (carHalfWidth <= 0.0f) carHalfWidth = 0.4f;
     std::vector<engine::Vector3> wayPoints;
     for (const auto& sample : way) wayPoints.push_back(sample.second);
+    const GroundLine convoyWay(wayPoints);
 
     for (int stop = root.currentStopIndex; stop <= root.currentStopIndex + 1; ++stop) {
         const MapPiece* piece = root.PieceAtStop(stop);
@@ -175,8 +232,9 @@ void CrossingForecast::Rebuild(const LevelRoot& root)
             // intervals the bodies cover.
             watch.playFrom = watch.roadFrom = std::numeric_limits<float>::max();
             watch.playTo = watch.roadTo = std::numeric_limits<float>::lowest();
+            const GroundLine roadLine(watch.points);
             for (const auto& [d, p] : way)
-                if (DistanceToLine(watch.points, p) <= VehicleHalfWidth + SpaceMargin) {
+                if (roadLine.Within(p, VehicleHalfWidth + SpaceMargin)) {
                     watch.playFrom = std::min(watch.playFrom, d);
                     watch.playTo = std::max(watch.playTo, d);
                 }
@@ -186,7 +244,7 @@ void CrossingForecast::Rebuild(const LevelRoot& root)
                 for (int k = 0; k <= steps; ++k) {
                     const float t = static_cast<float>(k) / static_cast<float>(steps);
                     const engine::Vector3 q = watch.points[i] + (watch.points[i + 1] - watch.points[i]) * t;
-                    if (DistanceToLine(wayPoints, q) > carHalfWidth + SpaceMargin) continue;
+                    if (!convoyWay.Within(q, carHalfWidth + SpaceMargin)) continue;
                     const float at = watch.distances[i] + segment * t;
                     watch.roadFrom = std::min(watch.roadFrom, at);
                     watch.roadTo = std::max(watch.roadTo, at);
@@ -268,7 +326,7 @@ std::vector<CrossingForecast::Span> CrossingForecast::TrafficSpans(const Watch& 
     if (!road) return spans;
     const float a = watch.roadFrom;
     const float b = watch.roadTo;
-    if (auto* trainRoad = dynamic_cast<EnemyRoadTrain*>(road)) {
+    if (auto* trainRoad = watch.train ? static_cast<EnemyRoadTrain*>(road) : nullptr) {
         const float fast = watch.trainSpeed > 0.0f ? watch.trainSpeed : UnseenTrainSpeed;
         const float slow = watch.trainSpeed > 0.0f ? watch.trainSpeed : fast / 6.0f;
         EnemyVehicle* train = trainRoad->train.Get();
@@ -290,7 +348,7 @@ std::vector<CrossingForecast::Span> CrossingForecast::TrafficSpans(const Watch& 
     const float speed = road->moving ? road->speed : 0.0f;
     float lastRear = std::numeric_limits<float>::max();
     for (const auto& obstacle : road->obstacles) {
-        auto* vehicle = dynamic_cast<EnemyVehicle*>(obstacle.Get());
+        EnemyVehicle* vehicle = obstacle ? obstacle->AsVehicle() : nullptr;
         if (!vehicle || !Visible(*vehicle)) continue;
         const float half = vehicle->ActualLength() * 0.5f;
         const float at = Project(watch, VehicleCentre(*vehicle));
