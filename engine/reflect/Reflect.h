@@ -193,6 +193,16 @@ public:
             U scratch{};
             Codec<U>::FromJson(scratch, j, c);
         };
+        if constexpr (std::is_copy_assignable_v<U>) {
+            m.decodeJson = [](const Json& j, LoadContext& c) -> std::shared_ptr<const void> {
+                auto read = std::make_shared<U>();
+                Codec<U>::FromJson(*read, j, c);
+                return read;
+            };
+            m.writeDecoded = [member](void* p, const void* d) {
+                static_cast<T*>(p)->*member = *static_cast<const U*>(d);
+            };
+        }
         m.copy = [member](void* d, const void* s, CloneContext& c) {
             Codec<U>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, c);
         };
@@ -227,6 +237,9 @@ public:
             static_cast<T*>(p)->*member = read(j, c);
         };
         m.checkJson = [read](const Json& j, LoadContext& c) { read(j, c); };
+        m.decodeJson = [read](const Json& j, LoadContext& c) -> std::shared_ptr<const void> {
+            return std::make_shared<U>(read(j, c));
+        };
         return *this;
     }
 
@@ -268,6 +281,16 @@ public:
             R value{};
             Codec<R>::FromJson(value, j, c);
         };
+        if constexpr (std::is_copy_constructible_v<R>) {
+            m.decodeJson = [](const Json& j, LoadContext& c) -> std::shared_ptr<const void> {
+                auto read = std::make_shared<R>();
+                Codec<R>::FromJson(*read, j, c);
+                return read;
+            };
+            m.writeDecoded = [setter](void* p, const void* d) {
+                std::invoke(setter, *static_cast<T*>(p), R(*static_cast<const R*>(d)));
+            };
+        }
         return *this;
     }
 

@@ -80,6 +80,60 @@ void MemberInfo::CheckJson(const Json& json, LoadContext& context) const
     checkJson(json, context);
 }
 
+namespace {
+
+/// Plain values all through: a struct's members are looked at as far as assets can nest them.
+bool PlainValue(const TypeDesc& type, int depth)
+{
+    if (depth > 16) return false;
+    switch (type.kind) {
+    case TypeKind::Bool:
+    case TypeKind::Int:
+    case TypeKind::Float:
+    case TypeKind::String:
+    case TypeKind::Enum:
+    case TypeKind::Vector2:
+    case TypeKind::Vector3:
+    case TypeKind::Color:
+    case TypeKind::Quaternion: return true;
+    case TypeKind::List: return type.element && PlainValue(*type.element, depth + 1);
+    case TypeKind::Struct: {
+        if (!type.type || !type.type->IsRegistered()) return false;
+        for (const TypeInfo* t = type.type; t; t = t->Base()) {
+            for (const MemberInfo& member : t->Fields())
+                if (!member.IsStatic() && !PlainValue(member.Type(), depth + 1)) return false;
+            for (const MemberInfo& member : t->Properties())
+                if (!member.IsStatic() && member.CanWrite() && !PlainValue(member.Type(), depth + 1)) return false;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool MemberInfo::SameForEveryInstance() const
+{
+    if (sameForEveryInstance < 0)
+        sameForEveryInstance = !isStatic && decodeJson && writeDecoded && PlainValue(type, 0) ? 1 : 0;
+    return sameForEveryInstance == 1;
+}
+
+std::shared_ptr<const void> MemberInfo::DecodeJson(const Json& json, LoadContext& context) const
+{
+    if (!decodeJson || isStatic) context.Fail(owner->Name() + "." + name + " cannot be set from an asset");
+    return decodeJson(json, context);
+}
+
+void MemberInfo::WriteDecoded(Instance instance, const void* decoded, LoadContext& context) const
+{
+    if (!writeDecoded || isStatic) context.Fail(owner->Name() + "." + name + " cannot be set from an asset");
+    void* p = instance.As(owner);
+    if (!p) context.Fail("the object is not a " + owner->Name());
+    writeDecoded(p, decoded);
+}
+
 void MemberInfo::Copy(Instance destination, Instance source, CloneContext& context) const
 {
     if (!copy || isStatic) return;

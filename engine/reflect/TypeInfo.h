@@ -97,6 +97,14 @@ public:
     void SetJson(Instance instance, const Json& json, LoadContext& context) const;
     /// Checks a value read from an asset without writing it anywhere.
     void CheckJson(const Json& json, LoadContext& context) const;
+    /// Whether a value read from an asset is the same for every instance it is written into: plain
+    /// values all through, with no reference to an object, asset or template (those resolve per
+    /// instance or per load). Such a value can be read once and written many times.
+    bool SameForEveryInstance() const;
+    /// Checks and reads a value from an asset into a box of the member's type, for WriteDecoded.
+    std::shared_ptr<const void> DecodeJson(const Json& json, LoadContext& context) const;
+    /// Writes a value from DecodeJson, as SetJson would have written it from the JSON.
+    void WriteDecoded(Instance instance, const void* decoded, LoadContext& context) const;
     /// Fields only: copies the field from one instance to another, mapping references inside a
     /// cloned tree to their clones.
     void Copy(Instance destination, Instance source, CloneContext& context) const;
@@ -113,7 +121,10 @@ private:
     std::function<bool(void*, const Value&)> set;
     std::function<void(void*, const Json&, LoadContext&)> setJson;
     std::function<void(const Json&, LoadContext&)> checkJson;
+    std::function<std::shared_ptr<const void>(const Json&, LoadContext&)> decodeJson;
+    std::function<void(void*, const void*)> writeDecoded;
     std::function<void(void*, const void*, CloneContext&)> copy;
+    mutable signed char sameForEveryInstance = -1; // not yet known: the registry is complete only at run time
 };
 
 /// A method with no argument, one or two, called with a Value (converted to the parameter's type;

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::AssetJson {
 namespace {
+
+/// An object of this many members and more finds its keys through an index.
+constexpr std::size_t IndexedMembers = 32;
 
 /// A reader over the text that gives up (answers false) at the first thing it leaves to the full
 /// parser.
@@ -66,20 +70,39 @@ private:
             ++at;
             return true;
         }
+        // Keys are looked up by scanning while an object is small, and through an index once it
+        // has grown, so a hostile file of many keys costs no more than its length.
+        std::unordered_map<std::string, std::size_t> index;
         for (;;) {
             SkipSpace();
             std::string key;
             if (at == end || *at != '"' || !String(key)) return false;
-            // A repeated key: the full parser decides which value stays.
-            for (const auto& member : members)
-                if (member.first == key) return false;
+            std::size_t place = members.size();
+            if (index.empty()) {
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    if (members[i].first == key) place = i;
+            } else if (const auto found = index.find(key); found != index.end()) {
+                place = found->second;
+            }
             SkipSpace();
             if (at == end || *at != ':') return false;
             ++at;
             SkipSpace();
             Json value;
             if (!Value(value, depth + 1)) return false;
-            members.emplace_back(std::move(key), std::move(value));
+            if (place < members.size()) {
+                // A repeated key keeps its first place and takes the last value, as the full
+                // parser has it.
+                members[place].second = std::move(value);
+            } else {
+                if (!index.empty()) {
+                    index.emplace(key, place);
+                } else if (members.size() + 1 == IndexedMembers) {
+                    for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+                    index.emplace(key, place);
+                }
+                members.emplace_back(std::move(key), std::move(value));
+            }
             SkipSpace();
             if (at == end) return false;
             if (*at == ',') {

@@ -214,7 +214,7 @@ public:
 
     void CheckValues()
     {
-        for (const TemplateObject& root : target.roots) CheckValues(root);
+        for (TemplateObject& root : target.roots) CheckValues(root);
     }
 
 private:
@@ -429,20 +429,25 @@ private:
         for (const TemplateObject& child : object.children) CollectRefs(child);
     }
 
-    void CheckValues(const TemplateObject& object)
+    void CheckValues(TemplateObject& object)
     {
         context.SetObjectPath(object.path);
-        for (const TemplateOverride& entry : object.overrides) CheckValues(entry.type, entry.values);
-        for (const TemplateComponent& component : object.components) CheckValues(component.type, component.values);
-        for (const TemplateObject& child : object.children) CheckValues(child);
+        for (TemplateOverride& entry : object.overrides) CheckValues(entry.type, entry.values);
+        for (TemplateComponent& component : object.components) CheckValues(component.type, component.values);
+        for (TemplateObject& child : object.children) CheckValues(child);
     }
 
-    void CheckValues(const TypeInfo* type, const std::vector<TemplateComponent::FieldValue>& values)
+    /// Checks every value; one that is the same for every instance is kept as read, so that
+    /// instances only copy it.
+    void CheckValues(const TypeInfo* type, std::vector<TemplateComponent::FieldValue>& values)
     {
-        for (const auto& value : values) {
+        for (auto& value : values) {
             context.SetFieldRoot(type->Name());
             LoadContext::Scope scope(context, value.member->Name());
-            value.member->CheckJson(*value.json, context);
+            if (value.member->SameForEveryInstance())
+                value.decoded = value.member->DecodeJson(*value.json, context);
+            else
+                value.member->CheckJson(*value.json, context);
         }
     }
 

@@ -21,6 +21,8 @@ struct TemplateComponent {
     struct FieldValue {
         const MemberInfo* member;
         const Json* json; // inside the template's document
+        /// The value read once, when it is the same for every instance (MemberInfo::SameForEveryInstance).
+        std::shared_ptr<const void> decoded = nullptr;
     };
     const TypeInfo* type = nullptr;
     std::string ref;

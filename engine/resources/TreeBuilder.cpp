@@ -67,7 +67,10 @@ void TreeBuilder::ApplyFields()
             for (const auto& value : *job.values) {
                 context.SetFieldRoot(job.type->Name());
                 LoadContext::Scope scope(context, value.member->Name());
-                value.member->SetJson(instance, *value.json, context);
+                if (value.decoded)
+                    value.member->WriteDecoded(instance, value.decoded.get(), context);
+                else
+                    value.member->SetJson(instance, *value.json, context);
             }
         }
     } catch (...) {

@@ -82,6 +82,43 @@ TEST_F(ResourcesTemplate, ReferencesPointIntoTheNewInstanceBeforeAwake)
     EXPECT_NE(first->GetComponent<Car>()->front, second->GetComponent<Car>()->front);
 }
 
+TEST_F(ResourcesTemplate, OnlyPlainValuesAreReadOnceForEveryInstance)
+{
+    // A value read once is written into every instance: anything that resolves per instance
+    // (references) or per load (assets, templates, bound methods) must be read each time.
+    const struct {
+        const TypeInfo* type;
+        const char* member;
+        bool once;
+    } cases[] = {
+        {TypeOf<Car>(), "speed", true},         {TypeOf<Car>(), "grip", true}, // a struct of numbers
+        {TypeOf<Car>(), "Speed", true},                                        // a property with a setter
+        {TypeOf<TestConfig>(), "levels", true}, {TypeOf<TestConfig>(), "steps", true},
+        {TypeOf<TestConfig>(), "names", true},  {TypeOf<TestConfig>(), "mode", true},
+        {TypeOf<Car>(), "body", false},         {TypeOf<Car>(), "front", false},
+        {TypeOf<Car>(), "wheels", false},       {TypeOf<Car>(), "config", false},
+        {TypeOf<Car>(), "spare", false},        {TypeOf<Car>(), "onCrash", false},
+        {TypeOf<TestConfig>(), "other", false}, {TypeOf<Skin>(), "look", false},
+        {TypeOf<Skin>(), "looks", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->Name() + "." + c.member);
+        const MemberInfo* member = c.type->FindMember(c.member);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->SameForEveryInstance(), c.once);
+    }
+
+    // Each instance gets its own copy of a value read once.
+    GameObject* first = Instantiate("Templates/Car", parent);
+    ASSERT_NE(first, nullptr);
+    first->GetComponent<Car>()->grip.max = 0.1f;
+    first->GetComponent<Car>()->speed = 9.0f;
+    GameObject* second = Instantiate("Templates/Car", parent);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->GetComponent<Car>()->grip.max, 0.9f);
+    EXPECT_FLOAT_EQ(second->GetComponent<Car>()->speed, 4.5f);
+}
+
 TEST_F(ResourcesTemplate, EventSlotsCallTheBoundMethods)
 {
     GameObject* root = Instantiate("Templates/Car", parent);
