@@ -1,27 +1,10 @@
 #include "bridge/android/JavaString.h"
 
+#include "engine/text/Utf8.h"
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void AppendUtf16(std::u16string& out, char32_t c)
 {
@@ -77,7 +60,7 @@ std::string Utf16ToUtf8(const std::u16string& text)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = Replacement;
         }
-        AppendUtf8(out, c);
+        engine::AppendUtf8(out, c);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "engine/resources/AssetJson.h"
 
 #include "engine/compat/Charconv.h"
+#include "engine/text/Utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -162,25 +163,6 @@ private:
         return true;
     }
 
-    static void PutUtf8(std::string& out, unsigned code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xc0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xe0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        }
-    }
-
     bool String(std::string& out)
     {
         ++at; // "
@@ -225,7 +207,7 @@ private:
                     if (!CodeUnit(low) || low < 0xdc00 || low > 0xdfff) return false;
                     code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
                 }
-                PutUtf8(out, code);
+                AppendUtf8(out, static_cast<char32_t>(code));
                 break;
             }
             default: return false;
