@@ -301,6 +301,7 @@ public:
     ~GlBackend() override;
 
     bool HasGraphics() const override { return true; }
+    bool ScreenHasDepth() const override { return glapi::ScreenHasDepth; }
     void DrawShadowMap(const Matrix4x4& lightViewProjection, int size, const DrawQueue& casters) override;
     void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
                     const LightView& light) override;
@@ -759,7 +760,8 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     }
     bool skyToDraw = camera.clearFlags == CameraClearFlags::SkyGradient;
     // Without a depth buffer the sky cannot wait behind the opaque draws: it goes first.
-    if (skyToDraw && !(target && target->DepthBits() > 0)) {
+    const bool depth = target ? target->DepthBits() > 0 : glapi::ScreenHasDepth;
+    if (skyToDraw && !depth) {
         DrawSky(camera);
         skyToDraw = false;
     }

@@ -703,9 +703,11 @@ void RenderSystem::Render()
     const auto onScreen = [](const CameraPass& pass) { return pass.camera && !pass.camera->TargetTexture(); };
     const bool screenShown = std::any_of(passes.begin(), passes.end(), onScreen);
     const float scale = RenderScale::Current();
-    // The window has no depth buffer (on software drivers a pass over it costs about three times as
-    // much with one), so the scene always draws into a target of its own, at full size too.
-    RenderTexture* screen = screenShown ? SceneTarget(scale) : nullptr;
+    // A window without a depth buffer (on software drivers a pass over it costs about three times
+    // as much with one) has the scene draw into a target of its own, at full size too; a screen
+    // with one takes a full-size scene straight.
+    const bool straight = scale >= 1.0f && backend.ScreenHasDepth();
+    RenderTexture* screen = screenShown && !straight ? SceneTarget(scale) : nullptr;
     // Nothing drawn to the screen would leave last frame's leftovers (or garbage) showing.
     if (!screenShown) backend.Clear(nullptr, Color::Black());
 
