@@ -17,6 +17,7 @@ target_link_options(lanedash PRIVATE
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/pixel-ratio.js"
   ${preload})
 set(LANEDASH_WEB_PAGE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the web build puts the page")
 set_target_properties(lanedash PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${LANEDASH_WEB_PAGE}")
@@ -26,4 +27,5 @@ foreach(file IN LISTS page_files)
 endforeach()
 # A changed asset or font is packed again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*")
-set_property(TARGET lanedash APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_fonts})
+set_property(TARGET lanedash APPEND PROPERTY LINK_DEPENDS ${web_assets} ${web_fonts}
+                                                        "${CMAKE_CURRENT_SOURCE_DIR}/web/pixel-ratio.js")

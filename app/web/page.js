@@ -101,6 +101,14 @@ const LaneDashPage = {
     }
   },
 
+  // Canvas pixels per CSS pixel. Phones have 2 to 4 device pixels per CSS pixel; past 2 the
+  // picture looks the same at arm's length, while every full-screen pass of the frame (the scene's
+  // stretch, the UI, the browser's compositing) costs the square of it.
+  maxPixelRatio: 2,
+  pixelRatio() {
+    return Math.min(window.devicePixelRatio || 1, this.maxPixelRatio);
+  },
+
   safeAreaTop() {
     const probe = document.getElementById("probe");
     return probe ? probe.getBoundingClientRect().top : 0;

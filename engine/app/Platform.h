@@ -11,4 +11,11 @@ inline constexpr bool HasThreads = false;
 inline constexpr bool HasThreads = true;
 #endif
 
+/// Whether the build runs in a web page (WebGL2, the browser's loop and storage).
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool InBrowser = true;
+#else
+inline constexpr bool InBrowser = false;
+#endif
+
 } // namespace engine::Platform

@@ -18,6 +18,9 @@ namespace engine::glapi {
 /// GLSL ES 3.00, with the default precisions a fragment shader needs there.
 inline constexpr const char* ShaderVersion =
     "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+/// The page's canvas has a depth buffer: a scene at full size draws straight onto it, where a copy
+/// of a target the size of the canvas is one more full-screen pass for the browser's GPU process.
+inline constexpr bool ScreenHasDepth = true;
 /// WebGL2 takes RGBA uploads only.
 inline constexpr GLenum WindowPixelOrder = GL_RGBA;
 /// Why the context will not do, or empty: WebGL2 is OpenGL ES 3.0.
@@ -37,6 +40,9 @@ inline bool ReadProgramBinary(GLuint, GLenum&, std::vector<std::uint8_t>&) { ret
 inline bool LoadProgramBinary(GLuint, GLenum, const std::vector<std::uint8_t>&) { return false; }
 #else
 inline constexpr const char* ShaderVersion = "#version 330 core\n";
+/// The window has no depth buffer: on software drivers every pass over a window with one costs
+/// about three times as much, so the scene draws into a target of its own (see Window::Open).
+inline constexpr bool ScreenHasDepth = false;
 /// The window's own order: copies to the screen are then plain copies, where an RGBA image goes
 /// through a per-pixel conversion on software drivers (tens of milliseconds at 1080x1920).
 inline constexpr GLenum WindowPixelOrder = GL_BGRA;

@@ -291,6 +291,15 @@ struct GlShaderPasses {
     }
 };
 
+/// Whether two overlay batches draw with the same texture and clip, so one range can hold both.
+bool SameOverlayState(const DrawBatch2D& a, const DrawBatch2D& b)
+{
+    if (a.texture != b.texture && (HasPixels(a.texture) || HasPixels(b.texture))) return false;
+    if (a.clip != b.clip) return false;
+    return !a.clip || (a.clipMin.x == b.clipMin.x && a.clipMin.y == b.clipMin.y && a.clipMax.x == b.clipMax.x &&
+                       a.clipMax.y == b.clipMax.y);
+}
+
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 void SetRgb(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
@@ -301,6 +310,7 @@ public:
     ~GlBackend() override;
 
     bool HasGraphics() const override { return true; }
+    bool ScreenHasDepth() const override { return glapi::ScreenHasDepth; }
     void DrawShadowMap(const Matrix4x4& lightViewProjection, int size, const DrawQueue& casters) override;
     void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
                     const LightView& light) override;
@@ -381,6 +391,14 @@ private:
     std::unordered_map<const Texture*, GlTexture> textures;
     std::unordered_map<const Mesh*, GlMesh> meshes;
     std::array<RenderTexturePtr, 2> passImages; // between the passes of a material blit
+    /// The overlay's vertices of a frame, and the ranges of them that draw as one.
+    struct OverlayRun {
+        const DrawBatch2D* batch = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<Vertex2D> overlayVertices;
+    std::vector<OverlayRun> overlayRuns;
     // Warming: the states drawn once already, the image they go to (the scene target's formats)
     // and one triangle over it.
     std::set<MeshDrawState> warmed;
@@ -758,7 +776,8 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
     }
     bool skyToDraw = camera.clearFlags == CameraClearFlags::SkyGradient;
     // Without a depth buffer the sky cannot wait behind the opaque draws: it goes first.
-    if (skyToDraw && !(target && target->DepthBits() > 0)) {
+    const bool depth = target ? target->DepthBits() > 0 : glapi::ScreenHasDepth;
+    if (skyToDraw && !depth) {
         DrawSky(camera);
         skyToDraw = false;
     }
@@ -979,10 +998,28 @@ void GlBackend::SetPassUniforms(MeshProgram& program, const CameraView& camera, 
 void GlBackend::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target)
 {
     if (batches.empty()) return;
-    BeginOverlay(target);
+    // The whole list goes up in one upload and draws by ranges of it: a buffer upload is a round
+    // of the browser's command buffer, and a buffer of its own per batch was most of the UI's cost
+    // there. Neighbours with the same texture and clip draw as one range.
+    overlayVertices.clear();
+    overlayRuns.clear();
     for (const DrawBatch2D& batch : batches) {
-        const auto count = static_cast<GLsizei>(batch.vertices.size() / 3 * 3);
+        const std::size_t count = batch.vertices.size() / 3 * 3;
         if (count == 0) continue;
+        const OverlayRun run{&batch, overlayVertices.size(), count};
+        overlayVertices.insert(overlayVertices.end(), batch.vertices.begin(),
+                               batch.vertices.begin() + static_cast<std::ptrdiff_t>(count));
+        if (!overlayRuns.empty() && SameOverlayState(*overlayRuns.back().batch, batch))
+            overlayRuns.back().count += count;
+        else
+            overlayRuns.push_back(run);
+    }
+    if (overlayRuns.empty()) return;
+    BeginOverlay(target);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(Vertex2D)),
+                 overlayVertices.data(), GL_STREAM_DRAW);
+    for (const OverlayRun& run : overlayRuns) {
+        const DrawBatch2D& batch = *run.batch;
         if (batch.clip) {
             const int x0 = static_cast<int>(std::floor(batch.clipMin.x));
             const int y0 = static_cast<int>(std::floor(batch.clipMin.y));
@@ -995,11 +1032,9 @@ void GlBackend::DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTextu
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, TextureOf(batch.texture));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(static_cast<std::size_t>(count) * sizeof(Vertex2D)),
-                     batch.vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++stats.drawCalls;
-        stats.triangles += count / 3;
+        stats.triangles += static_cast<long long>(run.count / 3);
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

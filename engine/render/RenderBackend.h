@@ -61,6 +61,9 @@ public:
     virtual ~RenderBackend() = default;
     /// False for the headless back end: nothing is drawn and nothing can be read back.
     virtual bool HasGraphics() const = 0;
+    /// Whether the screen has a depth buffer of its own, so that a scene at full size can draw
+    /// straight onto it rather than into a target copied over it afterwards.
+    virtual bool ScreenHasDepth() const { return false; }
     /// Fills the shadow map (`size` texels square) with the casters' depth as the light sees them.
     virtual void DrawShadowMap(const Matrix4x4& lightViewProjection, int size, const DrawQueue& casters) = 0;
     /// Draws one camera's items into `target` (none: the screen), sorted as they should draw

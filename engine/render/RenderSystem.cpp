@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/app/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -30,6 +31,12 @@ constexpr int FullShadowMapSize = 2048;
 // Below this render scale soft shadows take the hard shadows' one bilinear tap: the scene's
 // pixels are larger than the softening, and the lookup is a large share of a frame.
 constexpr float SoftShadowScale = 0.75f;
+
+/// Whether soft shadows are drawn at this render scale. Not in the browser: the frame there is
+/// bound by the pixels the GPU process shades, and the hard shadows' one bilinear tap keeps the
+/// edges smooth at a quarter of the lookups.
+bool SoftShadows(float scale) { return !Platform::InBrowser && scale >= SoftShadowScale; }
+
 // Casters this far behind the visible slice (towards the sun) still throw shadows into it.
 constexpr float ShadowCasterReach = 60.0f;
 
@@ -504,7 +511,7 @@ LightView RenderSystem::DrawShadows(const CameraPass& pass, float scale, DrawQue
 {
     LightView light = CurrentLight();
     if (light.shadows == LightShadows::None || !pass.camera) return light;
-    if (scale < SoftShadowScale) light.shadows = LightShadows::Hard;
+    if (!SoftShadows(scale)) light.shadows = LightShadows::Hard;
     const int size = ShadowMapSize(scale);
     const Matrix4x4 matrix = FitShadow(pass.view, light.direction, size - 2 * ShadowMapRing);
     const Frustum lightVolume(matrix);
@@ -675,7 +682,7 @@ void RenderSystem::WarmNewRenderers(const Camera& camera, const LightView& light
     Backend().Warm(items, light);
     // An automatic render scale may cross the soft shadows' scale later on: the other kind of
     // shadows is warmed too, or that step would build every shadowed state at once mid-level.
-    if (light.shadowMap && RenderScale::IsAuto() && CurrentLight().shadows == LightShadows::Soft) {
+    if (light.shadowMap && RenderScale::IsAuto() && CurrentLight().shadows == LightShadows::Soft && SoftShadows(1.0f)) {
         LightView other = light;
         other.shadows = light.shadows == LightShadows::Soft ? LightShadows::Hard : LightShadows::Soft;
         Backend().Warm(items, other);
@@ -704,9 +711,11 @@ void RenderSystem::Render()
     const auto onScreen = [](const CameraPass& pass) { return pass.camera && !pass.camera->TargetTexture(); };
     const bool screenShown = std::any_of(passes.begin(), passes.end(), onScreen);
     const float scale = RenderScale::Current();
-    // The window has no depth buffer (on software drivers a pass over it costs about three times as
-    // much with one), so the scene always draws into a target of its own, at full size too.
-    RenderTexture* screen = screenShown ? SceneTarget(scale) : nullptr;
+    // A window without a depth buffer (on software drivers a pass over it costs about three times
+    // as much with one) has the scene draw into a target of its own, at full size too; a screen
+    // with one takes a full-size scene straight.
+    const bool straight = scale >= 1.0f && backend.ScreenHasDepth();
+    RenderTexture* screen = screenShown && !straight ? SceneTarget(scale) : nullptr;
     // Nothing drawn to the screen would leave last frame's leftovers (or garbage) showing.
     if (!screenShown) backend.Clear(nullptr, Color::Black());
 

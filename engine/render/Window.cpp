@@ -7,6 +7,7 @@
 #endif
 
 #include "engine/core/Engine.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
@@ -55,9 +56,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& requested, std::string
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // No depth buffer: the scene draws into a target of its own, and on software drivers every
-    // pass over a window with one costs about three times as much.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // On the desktop no depth buffer: the scene draws into a target of its own, and on software
+    // drivers every pass over a window with one costs about three times as much. The page's canvas
+    // has one, so a scene at full size draws straight onto it (glapi::ScreenHasDepth).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, glapi::ScreenHasDepth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

@@ -291,6 +291,60 @@ TEST_F(RenderedTest, OverlayAndScreenshotOfTheScreen)
     ExpectColor(PixelAt(rgb, 64, 48, 8), {0, 0, 0}, 1, "outside the square");
 }
 
+TEST_F(RenderedTest, OverlayBatchesKeepTheirOrderTexturesAndClipsWhenTheyShareADraw)
+{
+    const auto square = [](float x0, float y0, float x1, float y1, Color color) {
+        DrawBatch2D batch;
+        batch.vertices = {{{x0, y0}, {0, 0}, color}, {{x1, y0}, {1, 0}, color}, {{x1, y1}, {1, 1}, color},
+                          {{x0, y0}, {0, 0}, color}, {{x1, y1}, {1, 1}, color}, {{x0, y1}, {0, 1}, color}};
+        return batch;
+    };
+    const auto clipped = [](DrawBatch2D batch, Vector2 min, Vector2 max) {
+        batch.clip = true;
+        batch.clipMin = min;
+        batch.clipMax = max;
+        return batch;
+    };
+    auto yellow = std::make_shared<Texture>("yellow", 1, 1);
+    yellow->pixels = {255, 255, 0, 255};
+    std::vector<DrawBatch2D> batches;
+    // Untextured neighbours share a draw: the second still lands on top of the first.
+    batches.push_back(square(0, 0, 32, 64, Color(1, 0, 0)));
+    batches.push_back(square(0, 32, 32, 64, Color(0, 0, 1)));
+    // Clipped away entirely, between two draws: nothing of it shows and nothing after it shifts.
+    batches.push_back(clipped(square(0, 0, 64, 64, Color(1, 1, 1)), {10, 10}, {10, 40}));
+    // The same clip twice in a row: one range; a different clip next: a range of its own.
+    batches.push_back(clipped(square(32, 0, 64, 64, Color(0, 1, 0)), {32, 0}, {64, 16}));
+    batches.push_back(clipped(square(32, 0, 64, 32, Color(0, 1, 1)), {32, 0}, {64, 16}));
+    batches.push_back(clipped(square(32, 0, 64, 64, Color(1, 0, 1)), {32, 48}, {64, 64}));
+    // A texture, then no texture over part of it: the second must not take the first's texture.
+    DrawBatch2D textured = square(0, 0, 16, 16, Color::White());
+    textured.texture = yellow;
+    batches.push_back(textured);
+    batches.push_back(square(8, 0, 16, 16, Color(0.5f, 0.5f, 0.5f)));
+
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    Graphics::Clear(target.get(), Color::Black());
+    Graphics::DrawBatches(batches, target.get());
+    std::vector<std::uint8_t> rgb;
+    ASSERT_TRUE(target->ReadPixels(rgb));
+    const struct {
+        int x, y;
+        Rgb color;
+        const char* what;
+    } cases[] = {
+        {20, 20, {255, 0, 0}, "the first square"},
+        {20, 50, {0, 0, 255}, "the second, drawn over the first in the same range"},
+        {12, 30, {255, 0, 0}, "under the batch clipped away"},
+        {48, 8, {0, 255, 255}, "the clipped pair, the later on top"},
+        {48, 24, {0, 0, 0}, "outside both clips"},
+        {48, 56, {255, 0, 255}, "the batch with a clip of its own"},
+        {4, 8, {255, 255, 0}, "the texture"},
+        {12, 8, {128, 128, 128}, "the untextured square after it"},
+    };
+    for (const auto& c : cases) ExpectColor(PixelAt(rgb, 64, c.x, c.y), c.color, 2, c.what);
+}
+
 /// Mean of each `block` x `block` square, per channel.
 std::vector<double> Downscale(const unsigned char* rgb, int width, int height, int block)
 {

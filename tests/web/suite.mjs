@@ -270,13 +270,14 @@ test("the page hidden and shown pauses and resumes, and game time waits", async 
   await game.close();
 });
 
-test("the canvas follows the page's size and pixel ratio, turned and resized", async () => {
+test("the canvas follows the page's size and pixel ratio (up to 2), turned and resized", async () => {
   const game = await GamePage.open(play);
   await game.waitFor(/Play level/);
   const sizes = [[640, 360, 2], [400, 800, 3], [360, 640, 2]];
   for (const [width, height, ratio] of sizes) {
     await game.page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
-    const want = [width * ratio, height * ratio];
+    // Past 2 device pixels per CSS pixel the canvas stays at 2 (LaneDashPage.maxPixelRatio).
+    const want = [width * Math.min(ratio, 2), height * Math.min(ratio, 2)];
     const until = Date.now() + 10000;
     let got;
     do {
