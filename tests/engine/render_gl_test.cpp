@@ -306,7 +306,7 @@ TEST_F(RenderedTest, OverlayBatchesKeepTheirOrderTexturesAndClipsWhenTheyShareAD
         return batch;
     };
     auto yellow = std::make_shared<Texture>("yellow", 1, 1);
-    yellow->pixels = {255, 255, 0, 255};
+    yellow->Pixels() = {255, 255, 0, 255};
     std::vector<DrawBatch2D> batches;
     // Untextured neighbours share a draw: the second still lands on top of the first.
     batches.push_back(square(0, 0, 32, 64, Color(1, 0, 0)));
