@@ -734,8 +734,11 @@ void RenderSystem::Render()
         // One shadow map a frame, fitted to the main view: the first camera on the screen.
         const auto main = std::find_if(passes.begin(), passes.end(), onScreen);
         light = DrawShadows(main != passes.end() ? *main : passes.front(), anyOnScreen ? scale : 1.0f, casters);
+        // Under a cover that hides every camera there is no shadow map to warm with: renderers
+        // made meanwhile (a level built under a screen change) are warmed by the first frame
+        // that draws again, with the shadows they will be drawn with.
+        WarmNewRenderers(*passes.front().camera, light);
     }
-    if (!passes.empty()) WarmNewRenderers(*passes.front().camera, light);
     for (std::size_t i = 0; i < passes.size(); ++i)
         if (drawn(passes[i]) && passes[i].camera->IsAlive()) // an earlier camera's hook may destroy it
             DrawPass(passes[i], light, screen, items);
