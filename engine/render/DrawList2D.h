@@ -32,6 +32,10 @@ public:
     std::vector<DrawBatch2D>& Batches() { return batches; }
     void Add(DrawBatch2D batch) { batches.push_back(std::move(batch)); }
     void Clear() { batches.clear(); }
+    /// Drops what an opaque quad over the whole of a `width` x `height` screen hides (an ad, a
+    /// screen change's cover): every batch before the last such quad, and the triangles before it
+    /// in its own batch. True when there is one: then nothing drawn under the UI would show.
+    bool DropCovered(int width, int height);
 
 private:
     std::vector<DrawBatch2D> batches;

@@ -53,21 +53,18 @@ void AutoRenderScale::Learn(double mean)
 {
     if (!learning) return;
     learning = false;
-    const bool wentUp = scale > learnFrom;
-    const float lower = wentUp ? learnFrom : scale;
-    const float higher = wentUp ? scale : learnFrom;
-    const double lowerMean = wentUp ? learnFromMean : mean;
-    const double higherMean = wentUp ? mean : learnFromMean;
-    if (!(lowerMean > 0.0) || !(higherMean > 0.0)) return;
+    // Only a step up measures its step: it follows seconds of steady frames. A step down follows a
+    // slow second, which may be a passing load, and the first second after it may still carry the
+    // change (the driver builds programs again at the new size): read as the step's price, either
+    // made the step look cheap, and the scale tried it again and again.
+    if (scale < learnFrom) return;
+    const float lower = learnFrom;
+    const float higher = scale;
+    if (!(learnFromMean > 0.0) || !(mean > 0.0)) return;
     // Within reason: a step never makes the frame cheaper, and more than four times its pixels'
     // share is a change of load, not of the step.
     const double pixels = (higher / lower) * (higher / lower);
-    const double measured = std::clamp(higherMean / lowerMean, 1.0, pixels * 4.0);
-    // A step up follows seconds of steady frames, so it measures the step. A step down follows a
-    // slow second, which may be a passing load: it may make the step look cheaper (the next step up
-    // then tries and measures it), never dearer, or a spike could hold the scale down for good.
-    double& cost = stepCost[static_cast<std::size_t>(StepIndex(lower))];
-    cost = wentUp ? measured : std::min(measured, StepCost(lower, higher));
+    stepCost[static_cast<std::size_t>(StepIndex(lower))] = std::clamp(mean / learnFromMean, 1.0, pixels * 4.0);
 }
 
 bool AutoRenderScale::AddFrame(double seconds)

@@ -12,7 +12,7 @@ namespace engine {
 /// row. A change is followed by a second that is not judged (the new size settles).
 /// What a step costs is learned: it starts as the growth in pixels; after a single step up, the
 /// first second judged at the new scale against the last one before it replaces it (a step down
-/// may only lower it). A step whose cost is more than its pixels (soft shadows turning on, say) is
+/// teaches nothing). A step whose cost is more than its pixels (soft shadows turning on, say) is
 /// then predicted as it measured, so a step up that failed is not tried again until the load has
 /// fallen enough for it to fit: the picture changes rarely and never pumps back and forth.
 class AutoRenderScale {

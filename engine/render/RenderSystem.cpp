@@ -528,6 +528,17 @@ LightView RenderSystem::DrawShadows(const CameraPass& pass, float scale, DrawQue
     return light;
 }
 
+bool RenderSystem::IsRenderHook(const Component& component)
+{
+    return component.IsAlive() && component.Enabled() && !(component.lacks & Component::LacksRenderImage);
+}
+
+bool RenderSystem::TakesImages(const Camera& camera)
+{
+    const auto& components = camera.GetGameObject()->Components();
+    return std::any_of(components.begin(), components.end(), [](const auto& c) { return IsRenderHook(*c); });
+}
+
 void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& queue)
 {
     Camera& camera = *pass.camera;
@@ -553,7 +564,7 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
     // components take no image draws straight into its target from its second frame on.
     hooks.clear();
     for (const auto& c : camera.GetGameObject()->Components())
-        if (c->IsAlive() && c->Enabled() && !(c->lacks & Component::LacksRenderImage)) hooks.emplace_back(c.get());
+        if (IsRenderHook(*c)) hooks.emplace_back(c.get());
     if (hooks.empty()) {
         backend.DrawCamera(pass.view, target, queue, light);
         return;
@@ -709,7 +720,16 @@ void RenderSystem::Render()
     }
     backend.ResetStats();
     const auto onScreen = [](const CameraPass& pass) { return pass.camera && !pass.camera->TargetTexture(); };
-    const bool screenShown = std::any_of(passes.begin(), passes.end(), onScreen);
+    const bool anyOnScreen = std::any_of(passes.begin(), passes.end(), onScreen);
+    // An opaque quad over the whole screen (an ad, a screen change's cover) hides the cameras that
+    // draw to the screen and the UI under it, so they are not drawn (visibility is decided as
+    // ever), unless a camera's after-render hooks take its image.
+    const bool covered = DrawList2D::Current().DropCovered(Screen::Width(), Screen::Height());
+    const auto drawn = [&](const CameraPass& pass) {
+        return pass.camera && (!covered || pass.camera->TargetTexture() || TakesImages(*pass.camera));
+    };
+    const bool screenShown = std::any_of(passes.begin(), passes.end(),
+                                         [&](const CameraPass& pass) { return onScreen(pass) && drawn(pass); });
     const float scale = RenderScale::Current();
     // A window without a depth buffer (on software drivers a pass over it costs about three times
     // as much with one) has the scene draw into a target of its own, at full size too; a screen
@@ -717,17 +737,20 @@ void RenderSystem::Render()
     const bool straight = scale >= 1.0f && backend.ScreenHasDepth();
     RenderTexture* screen = screenShown && !straight ? SceneTarget(scale) : nullptr;
     // Nothing drawn to the screen would leave last frame's leftovers (or garbage) showing.
-    if (!screenShown) backend.Clear(nullptr, Color::Black());
+    if (!screenShown && !covered) backend.Clear(nullptr, Color::Black());
 
     LightView light = CurrentLight();
-    if (!passes.empty()) {
+    if (std::any_of(passes.begin(), passes.end(), drawn)) {
         // One shadow map a frame, fitted to the main view: the first camera on the screen.
         const auto main = std::find_if(passes.begin(), passes.end(), onScreen);
-        light = DrawShadows(main != passes.end() ? *main : passes.front(), screenShown ? scale : 1.0f, casters);
+        light = DrawShadows(main != passes.end() ? *main : passes.front(), anyOnScreen ? scale : 1.0f, casters);
+        // Under a cover that hides every camera there is no shadow map to warm with: renderers
+        // made meanwhile (a level built under a screen change) are warmed by the first frame
+        // that draws again, with the shadows they will be drawn with.
+        WarmNewRenderers(*passes.front().camera, light);
     }
-    if (!passes.empty()) WarmNewRenderers(*passes.front().camera, light);
     for (std::size_t i = 0; i < passes.size(); ++i)
-        if (passes[i].camera && passes[i].camera->IsAlive()) // an earlier camera's hook may destroy it
+        if (drawn(passes[i]) && passes[i].camera->IsAlive()) // an earlier camera's hook may destroy it
             DrawPass(passes[i], light, screen, items);
     if (screen) backend.Blit(*screen, nullptr);
     backend.DrawBatches(DrawList2D::Current().Batches(), nullptr);
@@ -744,7 +767,8 @@ void RenderSystem::Render()
     };
     if (automatic) {
         report();
-        RenderScale::AddFrame(lastFrame.workSeconds);
+        // A covered frame says nothing of what the scene costs at this scale.
+        if (!covered) RenderScale::AddFrame(lastFrame.workSeconds);
     }
     backend.Present();
     if (!automatic) report();

@@ -123,6 +123,10 @@ private:
     /// Draws the shadow map fitted to `pass` (at `scale` of the full map size) when the light casts
     /// shadows, and answers the light with the map.
     LightView DrawShadows(const CameraPass& pass, float scale, DrawQueue& casters);
+    /// A component that takes its camera's image after rendering (its OnRenderImage is not the
+    /// default, as far as is known yet).
+    static bool IsRenderHook(const Component& component);
+    static bool TakesImages(const Camera& camera);
     /// Draws a pass into `target`, or into `screen` when the camera has no target of its own.
     void DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& items);
     RenderTexture* SceneTarget(float scale);

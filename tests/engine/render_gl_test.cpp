@@ -21,6 +21,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -343,6 +347,49 @@ TEST_F(RenderedTest, OverlayBatchesKeepTheirOrderTexturesAndClipsWhenTheyShareAD
         {12, 8, {128, 128, 128}, "the untextured square after it"},
     };
     for (const auto& c : cases) ExpectColor(PixelAt(rgb, 64, c.x, c.y), c.color, 2, c.what);
+}
+
+TEST_F(RenderedTest, UnderAnOpaqueCoverOnlyTheCoverAndCamerasWhoseHooksTakeTheImageAreDrawn)
+{
+    Screen::SetSize(64, 64);
+    Camera* cam = MakeScene(nullptr); // on the screen
+    // A flat panel over the whole screen, as an ad draws one.
+    RectTransform* canvas = RectTransform::Create("Canvas");
+    canvas->GetGameObject()->AddComponent<Canvas>();
+    canvas->GetGameObject()->AddComponent<CanvasScaler>();
+    RectTransform* panel = RectTransform::Create("Panel", canvas);
+    panel->SetStretch({0.0f, 0.0f}, {1.0f, 1.0f});
+    panel->GetGameObject()->AddComponent<Image>()->SetColor(Color(0.0f, 0.5f, 0.0f, 1.0f));
+    const auto shoot = [&](bool covered) {
+        panel->GetGameObject()->SetActive(covered);
+        const std::string path = DataDir() + "/covered.png";
+        EXPECT_TRUE(ScreenCapture::CaptureScreenshot(path));
+        Frames(1);
+        int width = 0, height = 0, channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        std::vector<std::uint8_t> rgb =
+            data ? std::vector<std::uint8_t>(data, data + width * height * 3) : std::vector<std::uint8_t>{};
+        stbi_image_free(data);
+        return rgb;
+    };
+    std::vector<std::uint8_t> rgb = shoot(false);
+    ASSERT_EQ(rgb.size(), 64u * 64u * 3u);
+    EXPECT_GT(PixelAt(rgb, 64, 32, 32).r, 120) << "the box shows uncovered";
+    const int uncoveredDraws = RenderSystem::Current()->LastFrame().drawCalls;
+
+    rgb = shoot(true);
+    ASSERT_EQ(rgb.size(), 64u * 64u * 3u);
+    ExpectColor(PixelAt(rgb, 64, 32, 32), {0, 128, 0}, 2, "the cover over the box");
+    ExpectColor(PixelAt(rgb, 64, 2, 61), {0, 128, 0}, 2, "the cover over the sky");
+    EXPECT_EQ(RenderSystem::Current()->LastFrame().drawCalls, 1) << "the cover alone, of " << uncoveredDraws;
+
+    // A camera whose after-render hook takes its image still draws: the hook may record it.
+    auto* taker = cam->GetGameObject()->AddComponent<ImageTaker>();
+    rgb = shoot(true);
+    EXPECT_EQ(taker->calls, 1);
+    ASSERT_EQ(taker->seen.size(), 64u * 64u * 3u);
+    EXPECT_GT(PixelAt(taker->seen, 64, 32, 32).r, 120) << "the hook sees the box";
+    ExpectColor(PixelAt(rgb, 64, 32, 32), {0, 128, 0}, 2, "the screen still shows the cover");
 }
 
 /// Mean of each `block` x `block` square, per channel.

@@ -120,17 +120,22 @@ struct ShadowStepCost {
 };
 
 /// Runs `seconds` judged windows of the cost model, each a few percent off its mean (`jitter`, a
-/// fixed sequence); answers the changes, and those in the last `lastSeconds`.
+/// fixed sequence), the two seconds after a change `afterChangeMs` dearer a frame (the driver
+/// building programs again at the new size); answers the changes, and those in the last
+/// `lastSeconds`.
 std::pair<int, int> Play(AutoRenderScale& scale, const ShadowStepCost& cost, int seconds, int lastSeconds,
-                         double jitter = 0.0)
+                         double jitter = 0.0, double afterChangeMs = 0.0)
 {
     int changes = 0;
     int late = 0;
+    int sinceChange = 2;
     unsigned noise = 12345u;
     for (int second = 0; second < seconds; ++second) {
         noise = noise * 1103515245u + 12345u;
         const double off = jitter * (static_cast<double>((noise >> 16) % 2001u) / 1000.0 - 1.0);
-        const int now = Feed(scale, cost.Seconds(scale.Scale()) * (1.0 + off), 1);
+        const double transient = sinceChange < 2 ? afterChangeMs / 1000.0 : 0.0;
+        const int now = Feed(scale, cost.Seconds(scale.Scale()) * (1.0 + off) + transient, 1);
+        sinceChange = now ? 0 : sinceChange + 1;
         changes += now;
         if (second >= seconds - lastSeconds) late += now;
     }
@@ -145,18 +150,24 @@ TEST(AutoRenderScaleTest, NeverPumpsAcrossAStepThatCostsMoreThanItsPixels)
         ShadowStepCost cost;
         double jitter;
         float settled;
+        double afterChangeMs = 0.0;
+        int mostChanges = 4;
     };
     const Case cases[] = {
         {"soft shadows add a constant", {3.0, 14.0, 6.0, 0.0}, 0.0, 0.625f},
         {"soft shadows more than double the scene's pixels", {2.0, 12.0, 0.0, 14.4}, 0.0, 0.625f},
         {"a constant and noisy seconds", {3.0, 14.0, 6.0, 0.0}, 0.04, 0.625f},
         {"both, from a cheap fixed part", {1.0, 16.0, 2.0, 8.0}, 0.03, 0.625f},
+        // After a step down the first judged second is dearer than the ones that follow: read as
+        // the lower side of the step, it made the step look cheap enough to try again and again.
+        // (The dear second at 0.75 on the way down takes two steps at once: one change more.)
+        {"the seconds after a change run dearer", {2.0, 12.0, 8.0, 0.0}, 0.02, 0.625f, 6.0, 5},
     };
     for (const Case& c : cases) {
         AutoRenderScale scale(Budget, 1.0f);
-        const auto [changes, late] = Play(scale, c.cost, 120, 100, c.jitter);
+        const auto [changes, late] = Play(scale, c.cost, 120, 100, c.jitter, c.afterChangeMs);
         EXPECT_EQ(late, 0) << c.what << ": the scale went on changing, now " << scale.Scale();
-        EXPECT_LE(changes, 4) << c.what;
+        EXPECT_LE(changes, c.mostChanges) << c.what;
         EXPECT_FLOAT_EQ(scale.Scale(), c.settled) << c.what;
         EXPECT_LE(c.cost.Seconds(scale.Scale()), Budget) << c.what;
     }
