@@ -235,7 +235,8 @@ test("frantic taps crash with a buzz and lose, and the lost screen's buttons ans
   const game = await GamePage.open(`level=0&${play}`);
   await game.waitFor(/Play level 1 - Levels\/Level01/);
   await game.tapAt(franticTaps.filter((t) => !game.lines.some((line) => /Crash: car/.test(line))));
-  await game.waitFor(/Crash: car 1/);
+  // Which car meets the traffic first depends on how the frames fell; one of them does.
+  await game.waitFor(/Crash: car \d+/);
   // The crash buzzes the phone through the page (haptics are on by default).
   await game.waitFor(/Vibrate: \d+ ms \(navigator\.vibrate\)/);
   await game.waitFor(/Game: LOST/);
