@@ -16,6 +16,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -691,6 +692,39 @@ RenderTexture* RenderSystem::SceneTarget(float scale)
     return sceneTarget.get();
 }
 
+void RenderSystem::PrepareSceneTarget(float scale)
+{
+    if (sceneTargetPrepared || ++framesWithoutScene < 2) return;
+    sceneTargetPrepared = true;
+    RenderTexture* target = SceneTarget(scale);
+    RenderBackend& backend = Backend();
+    backend.Clear(target, Color::Black());
+    // Onto the frame after the one shown: the next frame clears the screen or covers it whole.
+    backend.Blit(*target, nullptr);
+    // With no items only the overlay's kinds of texture are warmed (onto one clear pixel).
+    items.clear();
+    backend.Warm(items, CurrentLight());
+    // The shadow map at this scale, and the shadow program's code, with one caster; every real use
+    // clears the map first, and nothing samples it before one.
+    if (QualitySettings::Shadows()) {
+        static const MeshPtr triangle = [] {
+            auto mesh = std::make_shared<Mesh>();
+            mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}};
+            mesh->indices = {0, 1, 2};
+            mesh->MarkChanged();
+            return mesh;
+        }();
+        DrawItem caster;
+        caster.mesh = triangle;
+        caster.castShadows = true;
+        casters.assign(1, caster);
+        backend.DrawShadowMap(Matrix4x4::Identity(), ShadowMapSize(scale), casters);
+        casters.clear();
+    }
+    // Done now, in this frame's spare time, rather than in the next frame's work.
+    backend.Finish();
+}
+
 void RenderSystem::Render()
 {
     PreparePasses();
@@ -739,6 +773,10 @@ void RenderSystem::Render()
     }
     backend.Present();
     if (!automatic) report();
+    if (screenShown)
+        sceneTargetPrepared = true; // a scene is on the screen: its image is made
+    else
+        PrepareSceneTarget(scale);
 }
 
 } // namespace engine
