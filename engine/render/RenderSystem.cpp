@@ -31,6 +31,8 @@ constexpr int FullShadowMapSize = 2048;
 // Below this render scale soft shadows take the hard shadows' one bilinear tap: the scene's
 // pixels are larger than the softening, and the lookup is a large share of a frame.
 constexpr float SoftShadowScale = 0.75f;
+// How long a frame without a scene may spend warming the draw states the last launch used.
+constexpr double RememberedWarmSeconds = 0.008;
 // Casters this far behind the visible slice (towards the sun) still throw shadows into it.
 constexpr float ShadowCasterReach = 60.0f;
 
@@ -692,9 +694,14 @@ RenderTexture* RenderSystem::SceneTarget(float scale)
     return sceneTarget.get();
 }
 
-void RenderSystem::PrepareSceneTarget(float scale)
+void RenderSystem::PrepareForScene(float scale)
 {
-    if (sceneTargetPrepared || ++framesWithoutScene < 2) return;
+    if (++framesWithoutScene < 2) return;
+    if (sceneTargetPrepared) {
+        // A frame of its own each: the services' answer is not held up by more than one.
+        if (remembered) remembered = Backend().WarmRemembered(RememberedWarmSeconds);
+        return;
+    }
     sceneTargetPrepared = true;
     RenderTexture* target = SceneTarget(scale);
     RenderBackend& backend = Backend();
@@ -773,10 +780,13 @@ void RenderSystem::Render()
     }
     backend.Present();
     if (!automatic) report();
-    if (screenShown)
-        sceneTargetPrepared = true; // a scene is on the screen: its image is made
-    else
-        PrepareSceneTarget(scale);
+    if (screenShown) {
+        // A scene is on the screen: its image is made, and what it draws is warmed as it comes.
+        sceneTargetPrepared = true;
+        remembered = false;
+    } else {
+        PrepareForScene(scale);
+    }
 }
 
 } // namespace engine

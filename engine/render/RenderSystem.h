@@ -126,12 +126,13 @@ private:
     /// Draws a pass into `target`, or into `screen` when the camera has no target of its own.
     void DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& items);
     RenderTexture* SceneTarget(float scale);
-    /// While no camera draws onto the screen (a boot screen), makes the scene's image once at the
-    /// current scale, clears it and copies it onto the screen after the frame is shown, warms the
-    /// overlay's textures and draws one caster into the shadow map at that scale: their storage and
-    /// the driver's code are then ready for the first frame that shows a scene. Not on the first
-    /// such frame, which goes out at once.
-    void PrepareSceneTarget(float scale);
+    /// While no camera draws onto the screen (a boot screen), gets the first scene's frame ready,
+    /// after the frame is shown. Once: the scene's image at the current scale, cleared and copied
+    /// onto the screen; the overlay's textures warmed; one caster drawn into the shadow map at that
+    /// scale. Then, a share each frame, the draw states the last launch used. Their storage and the
+    /// driver's code are ready before a scene first shows. Not on the first such frame, which goes
+    /// out at once.
+    void PrepareForScene(float scale);
     /// Has the back end warm the draw states of the renderers registered since the last call, as
     /// `camera` would draw them: a level's pieces and traffic are made long before they show.
     void WarmNewRenderers(const Camera& camera, const LightView& light);
@@ -190,6 +191,7 @@ private:
     /// Frames drawn without a scene on the screen before the scene's image was prepared.
     int framesWithoutScene = 0;
     bool sceneTargetPrepared = false;
+    bool remembered = true; // draw states of the last launch may be left to warm
     std::chrono::steady_clock::time_point frameStart;
     FrameReport lastFrame;
     /// Where a camera with after-render hooks draws first, and the image the hooks before the last
