@@ -705,11 +705,15 @@ void RenderSystem::PrepareForScene(float scale)
     sceneTargetPrepared = true;
     RenderTexture* target = SceneTarget(scale);
     RenderBackend& backend = Backend();
-    backend.Clear(target, Color::Black());
+    // Cleared by a black sky: the sky's code is built too, for scenes that have one.
+    CameraView blank;
+    blank.clearFlags = CameraClearFlags::SkyGradient;
+    blank.skyTop = blank.skyBottom = Color::Black();
+    items.clear();
+    backend.DrawCamera(blank, target, items, CurrentLight());
     // Onto the frame after the one shown: the next frame clears the screen or covers it whole.
     backend.Blit(*target, nullptr);
     // With no items only the overlay's kinds of texture are warmed (onto one clear pixel).
-    items.clear();
     backend.Warm(items, CurrentLight());
     // The shadow map at this scale, and the shadow program's code, with one caster; every real use
     // clears the map first, and nothing samples it before one.
