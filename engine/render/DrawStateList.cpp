@@ -24,10 +24,8 @@ std::string DrawStateList::Format(const std::set<MeshDrawState>& states)
     std::string text(Header);
     for (const MeshDrawState& s : states) {
         text += std::to_string(s.features);
-        for (const bool flag :
-             {s.blended, s.twoSided, s.linearTexture, s.powerOfTwoWidth, s.powerOfTwoHeight}) {
+        for (const bool flag : {s.blended, s.twoSided, s.linearTexture, s.powerOfTwoWidth, s.powerOfTwoHeight})
             text += flag ? " 1" : " 0";
-        }
         text += '\n';
     }
     return text;

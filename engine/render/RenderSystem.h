@@ -127,9 +127,9 @@ private:
     void DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& items);
     RenderTexture* SceneTarget(float scale);
     /// While no camera draws onto the screen (a boot screen), gets the first scene's frame ready,
-    /// after the frame is shown. Once: the scene's image at the current scale, cleared and copied
-    /// onto the screen; the overlay's textures warmed; one caster drawn into the shadow map at that
-    /// scale. Then, a share each frame, the draw states the last launch used. Their storage and the
+    /// after the frame is shown. Once: the scene's image at the current scale, cleared by a black
+    /// sky and copied onto the screen; the overlay's textures warmed; one caster drawn into the
+    /// shadow map at that scale. Then, a share each frame, the draw states the last launch used. Their storage and the
     /// driver's code are ready before a scene first shows. Not on the first such frame, which goes
     /// out at once.
     void PrepareForScene(float scale);
