@@ -558,8 +558,11 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
     const int width = target ? target->Width() : camera.PixelWidth();
     const int height = target ? target->Height() : camera.PixelHeight();
     const auto fit = [&](RenderTexturePtr& image, int depthBits) {
-        if (!image || image->Width() != width || image->Height() != height)
-            image = std::make_shared<RenderTexture>(width, height, depthBits);
+        const auto fits = [&](const RenderTexturePtr& made) {
+            return made && made->Width() == width && made->Height() == height && made->DepthBits() == depthBits;
+        };
+        if (!fits(image)) image = fits(preparedImage) ? std::move(preparedImage) : nullptr;
+        if (!image) image = std::make_shared<RenderTexture>(width, height, depthBits);
         return image; // a copy: a hook may destroy the camera
     };
     HookImages& images = hookImages[&camera];
@@ -711,6 +714,9 @@ void RenderSystem::PrepareForScene(float scale)
     blank.skyTop = blank.skyBottom = Color::Black();
     items.clear();
     backend.DrawCamera(blank, target, items, CurrentLight());
+    // A first camera whose components take its image draws into one more image of that size.
+    preparedImage = std::make_shared<RenderTexture>(target->Width(), target->Height(), 24);
+    backend.Clear(preparedImage.get(), Color::Black());
     // Onto the frame after the one shown: the next frame clears the screen or covers it whole.
     backend.Blit(*target, nullptr);
     // With no items only the overlay's kinds of texture are warmed (onto one clear pixel).

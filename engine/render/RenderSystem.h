@@ -128,10 +128,10 @@ private:
     RenderTexture* SceneTarget(float scale);
     /// While no camera draws onto the screen (a boot screen), gets the first scene's frame ready,
     /// after the frame is shown. Once: the scene's image at the current scale, cleared by a black
-    /// sky and copied onto the screen; the overlay's textures warmed; one caster drawn into the
-    /// shadow map at that scale. Then, a share each frame, the draw states the last launch used. Their storage and the
-    /// driver's code are ready before a scene first shows. Not on the first such frame, which goes
-    /// out at once.
+    /// sky and copied onto the screen; one more image of that size for a camera's image hooks; the
+    /// overlay's textures warmed; one caster drawn into the shadow map at that scale. Then, a share
+    /// each frame, the draw states the last launch used. Their storage and the driver's code are
+    /// ready before a scene first shows. Not on the first such frame, which goes out at once.
     void PrepareForScene(float scale);
     /// Has the back end warm the draw states of the renderers registered since the last call, as
     /// `camera` would draw them: a level's pieces and traffic are made long before they show.
@@ -201,6 +201,8 @@ private:
         RenderTexturePtr spare;
     };
     std::map<const Camera*, HookImages> hookImages;
+    /// Made while a boot screen waits, for the first camera whose components take its image.
+    RenderTexturePtr preparedImage;
     std::vector<std::string> screenshots;
     // The hook that runs now: where it passes its image, and whether it has.
     const RenderTexture* hookTarget = nullptr;
