@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
+#include "engine/render/DrawStateList.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/ProgramCache.h"
@@ -18,6 +22,13 @@
 
 namespace engine {
 namespace {
+
+/// The draw states are kept beside the program cache, and only where it is.
+std::string DrawStatesPath(const std::string& programCache)
+{
+    if (programCache.empty()) return {};
+    return std::filesystem::path(programCache).replace_filename("draw-states.cache").string();
+}
 
 using namespace gl;
 
@@ -305,7 +316,10 @@ void SetRgb(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
 class GlBackend final : public RenderBackend {
 public:
-    explicit GlBackend(const std::string& programCache) : programs(programCache) {}
+    explicit GlBackend(const std::string& programCache)
+        : programs(programCache), drawStates(DrawStatesPath(programCache))
+    {
+    }
     bool Init(std::string& error);
     ~GlBackend() override;
 
@@ -315,6 +329,7 @@ public:
     void DrawCamera(const CameraView& camera, RenderTexture* target, const DrawQueue& items,
                     const LightView& light) override;
     void Warm(const DrawQueue& items, const LightView& light) override;
+    bool WarmRemembered(double budgetSeconds) override;
     void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) override;
     void Clear(RenderTexture* target, Color color) override;
     bool Blit(const RenderTexture& source, RenderTexture* destination) override;
@@ -349,6 +364,10 @@ private:
     void DrawSky(const CameraView& camera);
     /// Binds the warming image, its triangle and one instance at the origin for mesh draws.
     void BindWarmTarget();
+    /// One tiny draw in `state` into the bound warming image.
+    void WarmDraw(const MeshDrawState& state, MeshProgram& program, GLuint texture);
+    /// A small white texture sampled as `state`'s texture is.
+    GLuint WarmTexture(const MeshDrawState& state);
     void BindShadowMap();
     /// One draw of each kind of texture the UI may sample (filter, power-of-two sides), drawn
     /// clear onto one pixel of the screen.
@@ -406,6 +425,12 @@ private:
     MeshPtr warmTriangle;
     bool overlayWarmed = false;
     ProgramCache programs;
+    // The states this launch used (drawn, or warmed for a renderer), kept for the next launch; the
+    // last launch's not yet warmed from `nextRemembered` on; small textures of each sampling.
+    std::set<MeshDrawState> used;
+    DrawStateList drawStates;
+    std::size_t nextRemembered = 0;
+    std::map<std::array<bool, 3>, GLuint> warmTextures;
 };
 
 bool GlBackend::Init(std::string& error)
@@ -490,6 +515,8 @@ void GlBackend::LinkMeshPrograms()
 GlBackend::~GlBackend()
 {
     programs.Save(); // programs first linked in play (a custom pass, say)
+    drawStates.Save(used);
+    for (auto& [key, id] : warmTextures) glDeleteTextures(1, &id);
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [key, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -809,6 +836,7 @@ void GlBackend::DrawCamera(const CameraView& camera, RenderTexture* target, cons
         const GLuint texture = TextureOf(item.surface.texture);
         const MeshDrawState state = MeshDrawStateOf(item, light, fog);
         warmed.insert(state); // drawn for real: the driver has built it now
+        used.insert(state);
         MeshProgram* program = MeshProgramOf(state.features);
         if (!program) continue;
         if (program != bound) {
@@ -847,29 +875,79 @@ void GlBackend::Warm(const DrawQueue& items, const LightView& light)
     bool bound = false;
     for (const DrawItem& item : items) {
         const MeshDrawState state = MeshDrawStateOf(item, light, fog);
+        used.insert(state);
         if (!warmed.insert(state).second) continue;
         MeshProgram* program = MeshProgramOf(state.features);
         if (!program) continue;
         if (!bound) BindWarmTarget();
         bound = true;
-        glUseProgram(program->id);
-        // The next camera pass sets its own view again: every pass has a new stamp.
-        glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, Data(Matrix4x4::Identity()));
-        if (state.blended)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
-        glDepthMask(state.blended ? GL_FALSE : GL_TRUE);
-        if (state.twoSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
-        glBindTexture(GL_TEXTURE_2D, TextureOf(item.surface.texture));
-        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        WarmDraw(state, *program, TextureOf(item.surface.texture));
     }
     if (!bound) return;
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+bool GlBackend::WarmRemembered(double budgetSeconds)
+{
+    const std::vector<MeshDrawState>& remembered = drawStates.Remembered();
+    const auto start = std::chrono::steady_clock::now();
+    bool bound = false;
+    while (nextRemembered < remembered.size()) {
+        if (bound && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= budgetSeconds)
+            break;
+        const MeshDrawState& state = remembered[nextRemembered++];
+        if (!warmed.insert(state).second) continue;
+        MeshProgram* program = MeshProgramOf(state.features);
+        if (!program) continue;
+        if (!bound) BindWarmTarget();
+        bound = true;
+        WarmDraw(state, *program, state.features & Textured ? WarmTexture(state) : white);
+        glFinish(); // built now, so that the budget holds
+    }
+    if (bound) {
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+    return nextRemembered < remembered.size();
+}
+
+void GlBackend::WarmDraw(const MeshDrawState& state, MeshProgram& program, GLuint texture)
+{
+    glUseProgram(program.id);
+    // The next camera pass sets its own view again: every pass has a new stamp.
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, Data(Matrix4x4::Identity()));
+    if (state.blended)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    glDepthMask(state.blended ? GL_FALSE : GL_TRUE);
+    if (state.twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+}
+
+GLuint GlBackend::WarmTexture(const MeshDrawState& state)
+{
+    GLuint& id = warmTextures[{state.linearTexture, state.powerOfTwoWidth, state.powerOfTwoHeight}];
+    if (id) return id;
+    const int width = state.powerOfTwoWidth ? 4 : 3;
+    const int height = state.powerOfTwoHeight ? 4 : 3;
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 255);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Made as TextureOf makes a sprite's.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const GLint filter = state.linearTexture ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
 }
 
 void GlBackend::BindShadowMap()

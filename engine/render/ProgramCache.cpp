@@ -159,6 +159,24 @@ void ProgramCache::Store(std::uint64_t key, GLuint program)
     ++stored;
 }
 
+bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string& error)
+{
+    // A whole file or the old one: written aside, synced, then renamed over it.
+    const std::string temporary = path + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0 &&
+              fsync(fileno(out)) == 0;
+    const std::string why = std::strerror(errno);
+    if (out) ok = std::fclose(out) == 0 && ok;
+    std::error_code renamed;
+    if (ok) std::filesystem::rename(temporary, path, renamed);
+    if (ok && !renamed) return true;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    error = ok ? renamed.message() : why;
+    return false;
+}
+
 bool ProgramCache::Save()
 {
     if (!active || !dirty) return true;
@@ -177,19 +195,9 @@ bool ProgramCache::Save()
     Put(file, Fnv(body.data(), body.size()), 8);
     file.insert(file.end(), body.begin(), body.end());
 
-    // A whole file or the old one: written aside, synced, then renamed over it.
-    const std::string temporary = path + ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    bool ok = out && std::fwrite(file.data(), 1, file.size(), out) == file.size() && std::fflush(out) == 0 &&
-              fsync(fileno(out)) == 0;
-    const std::string why = std::strerror(errno);
-    if (out) ok = std::fclose(out) == 0 && ok;
-    std::error_code renamed;
-    if (ok) std::filesystem::rename(temporary, path, renamed);
-    if (!ok || renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        Log::Warning("Render: cannot write the program cache " + path + " (" + (ok ? renamed.message() : why) + ")");
+    std::string why;
+    if (!ReplaceWhole(path, {reinterpret_cast<const char*>(file.data()), file.size()}, why)) {
+        Log::Warning("Render: cannot write the program cache " + path + " (" + why + ")");
         return false;
     }
     dirty = false;

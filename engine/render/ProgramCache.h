@@ -2,11 +2,16 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/GlApi.h"
 
 namespace engine::gl {
+
+/// Replaces `path` with `bytes` whole: written aside, synced, then renamed over it, so a crash
+/// leaves the old file or the new one. False with the reason in `error`; no temporary file is left.
+bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string& error);
 
 /// Linked shader programs kept between launches, where the driver can hand them out as binaries:
 /// linking every program from source is a good part of opening the window. One file holds them,

@@ -74,6 +74,9 @@ public:
     /// image of its own, so that their first real draw does not stall a frame. States warmed
     /// before are skipped; no picture changes.
     virtual void Warm(const DrawQueue& items, const LightView& light) = 0;
+    /// Warms, within about `budgetSeconds`, draw states the last launch used that are not warm yet;
+    /// false once none are left.
+    virtual bool WarmRemembered(double budgetSeconds) = 0;
     /// Screen-space triangles in pixels of `target` (none: the screen), in order.
     virtual void DrawBatches(const std::vector<DrawBatch2D>& batches, RenderTexture* target) = 0;
     virtual void Clear(RenderTexture* target, Color color) = 0;
@@ -105,6 +108,7 @@ public:
     void DrawShadowMap(const Matrix4x4&, int, const DrawQueue&) override {}
     void DrawCamera(const CameraView&, RenderTexture*, const DrawQueue&, const LightView&) override {}
     void Warm(const DrawQueue&, const LightView&) override {}
+    bool WarmRemembered(double) override { return false; }
     void DrawBatches(const std::vector<DrawBatch2D>&, RenderTexture*) override {}
     void Clear(RenderTexture*, Color) override {}
     bool Blit(const RenderTexture&, RenderTexture*) override { return false; }

@@ -17,6 +17,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -37,6 +38,8 @@ constexpr float SoftShadowScale = 0.75f;
 /// edges smooth at a quarter of the lookups.
 bool SoftShadows(float scale) { return !Platform::InBrowser && scale >= SoftShadowScale; }
 
+// How long a frame without a scene may spend warming the draw states the last launch used.
+constexpr double RememberedWarmSeconds = 0.008;
 // Casters this far behind the visible slice (towards the sun) still throw shadows into it.
 constexpr float ShadowCasterReach = 60.0f;
 
@@ -573,8 +576,11 @@ void RenderSystem::DrawPass(CameraPass& pass, const LightView& light, RenderText
     const int width = target ? target->Width() : camera.PixelWidth();
     const int height = target ? target->Height() : camera.PixelHeight();
     const auto fit = [&](RenderTexturePtr& image, int depthBits) {
-        if (!image || image->Width() != width || image->Height() != height)
-            image = std::make_shared<RenderTexture>(width, height, depthBits);
+        const auto fits = [&](const RenderTexturePtr& made) {
+            return made && made->Width() == width && made->Height() == height && made->DepthBits() == depthBits;
+        };
+        if (!fits(image)) image = fits(preparedImage) ? std::move(preparedImage) : nullptr;
+        if (!image) image = std::make_shared<RenderTexture>(width, height, depthBits);
         return image; // a copy: a hook may destroy the camera
     };
     HookImages& images = hookImages[&camera];
@@ -709,6 +715,51 @@ RenderTexture* RenderSystem::SceneTarget(float scale)
     return sceneTarget.get();
 }
 
+void RenderSystem::PrepareForScene(float scale)
+{
+    if (++framesWithoutScene < 2) return;
+    if (sceneTargetPrepared) {
+        // A frame of its own each: the services' answer is not held up by more than one.
+        if (remembered) remembered = Backend().WarmRemembered(RememberedWarmSeconds);
+        return;
+    }
+    sceneTargetPrepared = true;
+    RenderTexture* target = SceneTarget(scale);
+    RenderBackend& backend = Backend();
+    // Cleared by a black sky: the sky's code is built too, for scenes that have one.
+    CameraView blank;
+    blank.clearFlags = CameraClearFlags::SkyGradient;
+    blank.skyTop = blank.skyBottom = Color::Black();
+    items.clear();
+    backend.DrawCamera(blank, target, items, CurrentLight());
+    // A first camera whose components take its image draws into one more image of that size.
+    preparedImage = std::make_shared<RenderTexture>(target->Width(), target->Height(), 24);
+    backend.Clear(preparedImage.get(), Color::Black());
+    // Onto the frame after the one shown: the next frame clears the screen or covers it whole.
+    backend.Blit(*target, nullptr);
+    // With no items only the overlay's kinds of texture are warmed (onto one clear pixel).
+    backend.Warm(items, CurrentLight());
+    // The shadow map at this scale, and the shadow program's code, with one caster; every real use
+    // clears the map first, and nothing samples it before one.
+    if (QualitySettings::Shadows()) {
+        static const MeshPtr triangle = [] {
+            auto mesh = std::make_shared<Mesh>();
+            mesh->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}};
+            mesh->indices = {0, 1, 2};
+            mesh->MarkChanged();
+            return mesh;
+        }();
+        DrawItem caster;
+        caster.mesh = triangle;
+        caster.castShadows = true;
+        casters.assign(1, caster);
+        backend.DrawShadowMap(Matrix4x4::Identity(), ShadowMapSize(scale), casters);
+        casters.clear();
+    }
+    // Done now, in this frame's spare time, rather than in the next frame's work.
+    backend.Finish();
+}
+
 void RenderSystem::Render()
 {
     PreparePasses();
@@ -772,6 +823,13 @@ void RenderSystem::Render()
     }
     backend.Present();
     if (!automatic) report();
+    if (screenShown) {
+        // A scene is on the screen: its image is made, and what it draws is warmed as it comes.
+        sceneTargetPrepared = true;
+        remembered = false;
+    } else {
+        PrepareForScene(scale);
+    }
 }
 
 } // namespace engine

@@ -130,6 +130,13 @@ private:
     /// Draws a pass into `target`, or into `screen` when the camera has no target of its own.
     void DrawPass(CameraPass& pass, const LightView& light, RenderTexture* screen, DrawQueue& items);
     RenderTexture* SceneTarget(float scale);
+    /// While no camera draws onto the screen (a boot screen), gets the first scene's frame ready,
+    /// after the frame is shown. Once: the scene's image at the current scale, cleared by a black
+    /// sky and copied onto the screen; one more image of that size for a camera's image hooks; the
+    /// overlay's textures warmed; one caster drawn into the shadow map at that scale. Then, a share
+    /// each frame, the draw states the last launch used. Their storage and the driver's code are
+    /// ready before a scene first shows. Not on the first such frame, which goes out at once.
+    void PrepareForScene(float scale);
     /// Has the back end warm the draw states of the renderers registered since the last call, as
     /// `camera` would draw them: a level's pieces and traffic are made long before they show.
     void WarmNewRenderers(const Camera& camera, const LightView& light);
@@ -185,6 +192,10 @@ private:
     /// Where the cameras that show on the screen draw, at the render scale (the window itself has
     /// no depth buffer).
     RenderTexturePtr sceneTarget;
+    /// Frames drawn without a scene on the screen before the scene's image was prepared.
+    int framesWithoutScene = 0;
+    bool sceneTargetPrepared = false;
+    bool remembered = true; // draw states of the last launch may be left to warm
     std::chrono::steady_clock::time_point frameStart;
     FrameReport lastFrame;
     /// Where a camera with after-render hooks draws first, and the image the hooks before the last
@@ -194,6 +205,8 @@ private:
         RenderTexturePtr spare;
     };
     std::map<const Camera*, HookImages> hookImages;
+    /// Made while a boot screen waits, for the first camera whose components take its image.
+    RenderTexturePtr preparedImage;
     std::vector<std::string> screenshots;
     // The hook that runs now: where it passes its image, and whether it has.
     const RenderTexture* hookTarget = nullptr;
