@@ -27,8 +27,8 @@ constexpr const char* FloatType = "float";
 struct Store {
     std::mutex mutex;
     sqlite3* db = nullptr;
-    std::string path;    // the database in use, or the one that failed to open
-    bool pinned = false; // set by Prefs::Open: stay on `path` instead of following the data directory
+    std::string path;          // the database in use, or the one that failed to open
+    bool pinned = false;       // set by Prefs::Open: stay on `path` instead of following the data directory
     std::string dataDirectory; // the data directory `path` was found in, when not pinned
     // Counts every change of what a read could answer: a store, a delete, another database.
     std::uint64_t revision = 0;
