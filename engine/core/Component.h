@@ -87,6 +87,9 @@ protected:
     /// Set by a component whose object a layout places: its transform then counts the changes a
     /// layout reads (Transform::InLayout).
     bool laysOut = false;
+    /// Set by a component that can stop the controls below its object from reacting (a canvas
+    /// group): its object then remembers holding one (GameObject::HadInputGroup).
+    bool groupsInput = false;
 
 private:
     friend class GameObject;

@@ -47,6 +47,7 @@ Component* GameObject::AddComponentObject(std::unique_ptr<Component> component)
         transform->inLayout = true;
         Transform::NoteLayoutChange();
     }
+    if (raw->groupsInput) hadInputGroup = true;
     if (!raw->deafToVisibility && !hearsVisibility) {
         hearsVisibility = true;
         for (Transform::Watcher* watcher : transform->watchers) watcher->OnVisibilityHeard();

@@ -106,6 +106,9 @@ public:
     /// parts of a model) never hold one, and freeing them need not look.
     bool HadPhysics() const { return hadPhysics; }
     void MarkHadPhysics() { hadPhysics = true; }
+    /// Whether a canvas group was ever added to this object: a control asks every ancestor at
+    /// every frame, and most ancestors never hold one.
+    bool HadInputGroup() const { return hadInputGroup; }
 
 protected:
     std::string* NameStorage() override { return &name; }
@@ -136,6 +139,7 @@ private:
     bool activeInHierarchy = true;
     bool hearsVisibility = false;
     bool hadPhysics = false;
+    bool hadInputGroup = false;
     Scene* scene = nullptr;
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -26,8 +27,11 @@ constexpr const char* FloatType = "float";
 struct Store {
     std::mutex mutex;
     sqlite3* db = nullptr;
-    std::string path;    // the database in use, or the one that failed to open
-    bool pinned = false; // set by Prefs::Open: stay on `path` instead of following the data directory
+    std::string path;          // the database in use, or the one that failed to open
+    bool pinned = false;       // set by Prefs::Open: stay on `path` instead of following the data directory
+    std::string dataDirectory; // the data directory `path` was found in, when not pinned
+    // Counts every change of what a read could answer: a store, a delete, another database.
+    std::uint64_t revision = 0;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -168,6 +172,7 @@ std::optional<std::string> MoveAside(const std::string& path)
 
 void OpenAt(Store& s, const std::string& path)
 {
+    ++s.revision;
     s.path = path;
     auto failure = TryOpen(s, path);
     if (!failure) return;
@@ -191,8 +196,9 @@ void OpenAt(Store& s, const std::string& path)
 // that failed is not retried until the data directory changes.
 sqlite3* Database(Store& s)
 {
-    if (!s.pinned) {
-        std::string wanted = (fs::path(Application::DataDirectory()) / Prefs::FileName).string();
+    if (!s.pinned && (s.path.empty() || Application::DataDirectory() != s.dataDirectory)) {
+        s.dataDirectory = Application::DataDirectory();
+        std::string wanted = (fs::path(s.dataDirectory) / Prefs::FileName).string();
         if (wanted != s.path) {
             s.CloseDatabase();
             OpenAt(s, wanted);
@@ -227,6 +233,7 @@ template <typename Bind> void Set(const std::string& key, const char* type, Bind
         Log::Error("Prefs: cannot store \"" + key + "\": " + s.path + " is not open");
         return;
     }
+    ++s.revision;
     ResetOnExit reset{s.upsert};
     BindText(s.upsert, 1, key);
     sqlite3_bind_text(s.upsert, 2, type, -1, SQLITE_STATIC);
@@ -240,6 +247,7 @@ void RunKeyed(sqlite3_stmt* Store::*which, const std::string* key, const char* w
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     if (!Database(s)) return;
+    ++s.revision;
     sqlite3_stmt* st = s.*which;
     ResetOnExit reset{st};
     if (key) BindText(st, 1, *key);
@@ -323,6 +331,7 @@ void Prefs::Open(const std::string& path)
     std::lock_guard lock(s.mutex);
     s.CloseDatabase();
     s.pinned = true;
+    s.dataDirectory.clear();
     OpenAt(s, path);
 }
 
@@ -364,6 +373,16 @@ void Prefs::Close()
     s.CloseDatabase();
     s.pinned = false;
     s.path.clear();
+    s.dataDirectory.clear();
+    ++s.revision;
+}
+
+std::uint64_t Prefs::Revision()
+{
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    Database(s);
+    return s.revision;
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     /// data directory, and follows the data directory when that changes.
     static void Open(const std::string& path);
     static void Close();
+
+    /// Changes whenever a read could answer differently than before: at every set and delete and
+    /// whenever another database comes into use (Open, Close, a new data directory, a broken file
+    /// replaced). A value read and kept with the revision it was read at stays right while the
+    /// revision is the same. Writes to the file by another process are not seen.
+    static std::uint64_t Revision();
 
     /// One stored value: its key, type ("string", "int" or "float") and value.
     struct Entry {

@@ -85,11 +85,12 @@ std::string MeshShape::Problem() const
 MeshPtr MeshShape::Make() const
 {
     if (kind == MeshKind::None) return nullptr;
-    if (std::string problem = Problem(); !problem.empty()) {
-        Log::Error("MeshShape: " + problem);
-        return nullptr;
-    }
+    // Only descriptions that passed the check are kept, so a known one needs no second look.
     return Meshes().Get(*this, [this]() -> MeshPtr {
+        if (std::string problem = Problem(); !problem.empty()) {
+            Log::Error("MeshShape: " + problem);
+            return nullptr;
+        }
         MeshPtr made = MakeKind();
         if (made && flat) made->Flatten();
         return made;

@@ -3,6 +3,7 @@
 // generated sprites. The game ships no model or image files, so a template says
 // {"kind": "Box", "size": [1, 2, 1]} where a file name would otherwise go. Equal descriptions
 // answer the same shared mesh, material or sprite.
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -30,7 +31,12 @@ struct Outline {
     Outline() = default;
     Outline(std::initializer_list<Vector2> list);
     std::vector<Vector2> Points() const { return {points.begin(), points.begin() + count}; }
-    bool operator==(const Outline&) const = default;
+    /// Outlines with the same points in use are the same, whatever the unused places hold.
+    bool operator==(const Outline& other) const
+    {
+        const int used = std::clamp(count, 0, Capacity);
+        return count == other.count && std::equal(points.begin(), points.begin() + used, other.points.begin());
+    }
 };
 
 enum class MeshKind { None, Box, Cylinder, Cone, Sphere, Plane, Quad, RoundedBox, Wedge, Extrusion, Capsule };

@@ -8,6 +8,7 @@ namespace engine {
 /// makes the controls below not react, and `blocksRaycasts` false lets pointers pass through.
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup() { groupsInput = true; }
     const char* TypeName() const override { return "CanvasGroup"; }
 
     float Alpha() const { return alpha; }

@@ -33,7 +33,9 @@ bool Selectable::IsInteractable() const
 {
     if (!interactable) return false;
     for (const Transform* t = GetTransform(); t; t = t->Parent()) {
-        const CanvasGroup* group = t->GetGameObject()->GetComponent<CanvasGroup>();
+        const GameObject* go = t->GetGameObject();
+        if (!go->HadInputGroup()) continue;
+        const CanvasGroup* group = go->GetComponent<CanvasGroup>();
         if (!group || !group->IsActiveAndEnabled()) continue;
         if (!group->Interactable()) return false;
         if (group->IgnoreParentGroups()) break;

@@ -1,6 +1,7 @@
 #include "framework/persistence/Settings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -88,7 +89,21 @@ bool Settings::VibrateEnabled() { return PrefsGetBool(VIBRATE_KEY, true); }
 void Settings::SetVibrateEnabled(bool value) { PrefsSetBool(VIBRATE_KEY, value); }
 bool Settings::ScreenShakeEnabled() { return PrefsGetBool(SCREEN_SHAKE_KEY, true); }
 void Settings::SetScreenShakeEnabled(bool value) { PrefsSetBool(SCREEN_SHAKE_KEY, value); }
-bool Settings::ReduceFlashing() { return PrefsGetBool(REDUCE_FLASHING_KEY, false); }
+bool Settings::ReduceFlashing()
+{
+    // Asked by every sounding siren at every frame: read again only when the store changed.
+    struct Kept {
+        std::optional<std::uint64_t> revision;
+        bool value = false;
+    };
+    static Kept kept;
+    std::uint64_t revision = engine::Prefs::Revision();
+    if (kept.revision != revision) {
+        kept.value = PrefsGetBool(REDUCE_FLASHING_KEY, false);
+        kept.revision = revision;
+    }
+    return kept.value;
+}
 void Settings::SetReduceFlashing(bool value) { PrefsSetBool(REDUCE_FLASHING_KEY, value); }
 int Settings::UserABTestingIndex() { return engine::Prefs::GetInt(USER_ABTEST_INDEX, 0); }
 void Settings::SetUserABTestingIndex(int value) { engine::Prefs::SetInt(USER_ABTEST_INDEX, value); }

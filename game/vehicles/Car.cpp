@@ -1,6 +1,8 @@
 #include "game/vehicles/Car.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +27,7 @@
 #include "game/world/PrefabResources.h"
 #include "game/world/ReskinBase.h"
 #include "game/world/ReskinHolder.h"
+#include "game/world/Road.h"
 
 REFLECT_TYPE(Car, engine::Component)
 {
@@ -248,12 +251,27 @@ bool Car::PathPose(float dist, engine::Vector3& position, engine::Quaternion& ro
 {
     const LevelRoot* root = levelRoot.Get();
     if (!root || !root->combinedPlayPath) return false;
-    auto at = root->combinedPlayPath->Interpolate(dist, true, pathHint);
+    const CombinedPlayPath& path = *root->combinedPlayPath;
+    std::uint32_t distBits = 0;
+    std::memcpy(&distBits, &dist, sizeof dist);
+    KeptPose& kept = keptPose;
+    if (kept.pathSerial == path.serial && kept.distBits == distBits) {
+        const Road* road = kept.road.Get();
+        if (road ? kept.onRoad && road->GetTransform()->Version() == kept.roadVersion : !kept.onRoad) {
+            position = kept.position;
+            rotation = kept.rotation;
+            return true;
+        }
+    }
+    auto at = path.Interpolate(dist, true, pathHint);
     if (!at) return false;
     position = at->Position();
     engine::Vector3 euler = engine::Quaternion::FromToRotation(CarLocalForward(), at->Direction()).EulerAngles();
     euler.z = 0.0f;
     rotation = engine::Quaternion::Euler(euler);
+    const Road* road = at->road.Get();
+    kept = {path.serial, distBits, at->road, road != nullptr, road ? road->GetTransform()->Version() : 0,
+            position,    rotation};
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
@@ -6,6 +8,7 @@
 #include "game/vehicles/EmojiType.h"
 #include "game/world/CombinedPlayPath.h"
 #include "game/world/IReskinTarget.h"
+#include <cstdint>
 
 class CarParticles;
 class EmojiBubble;
@@ -113,4 +116,16 @@ private:
 
     /// Where on the play path the car was found last, so the next lookup starts there.
     CombinedPlayPath::Hint pathHint;
+    /// The last pose PathPose worked out: a car waiting at a stop asks for the same one at every
+    /// step. It holds while the path, the distance (bit for bit) and its road's transform are the same.
+    struct KeptPose {
+        std::uint64_t pathSerial = 0; // none kept
+        std::uint32_t distBits = 0;
+        engine::Ref<Road> road;
+        bool onRoad = false;
+        std::uint64_t roadVersion = 0;
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    KeptPose keptPose;
 };

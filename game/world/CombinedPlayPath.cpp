@@ -33,7 +33,15 @@ engine::Vector3 CombinedPlayPath::Interpolation::Direction() const
     return road ? road->GetTransform()->TransformDirection(local) : local;
 }
 
-CombinedPlayPath::CombinedPlayPath(const std::vector<engine::Ref<MapPiece>>& pieces)
+namespace {
+std::uint64_t NextSerial()
+{
+    static std::uint64_t made = 0;
+    return ++made;
+}
+} // namespace
+
+CombinedPlayPath::CombinedPlayPath(const std::vector<engine::Ref<MapPiece>>& pieces) : serial(NextSerial())
 {
     for (const auto& piece : pieces) {
         Road* road = RoadOf(piece);

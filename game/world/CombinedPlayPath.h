@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -52,6 +53,9 @@ public:
     };
 
     explicit CombinedPlayPath(const std::vector<engine::Ref<MapPiece>>& pieces);
+
+    /// Tells this path from any other made in this process, even one at the same address.
+    const std::uint64_t serial;
 
     /// In piece order.
     std::vector<RoadPath> roads;

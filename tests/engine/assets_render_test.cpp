@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/AssetDescriptions.h"
 #include "engine/render/Camera.h"
@@ -182,6 +183,27 @@ TEST_F(AssetsRender, EachMeshKindBuildsItsShapeFromItsOwnFields)
         EXPECT_EQ(MeshShape::Of(mesh), c.shape);
     }
     EXPECT_EQ(MeshShape{}.Make(), nullptr);
+}
+
+TEST_F(AssetsRender, EqualShapesShareOneMeshAndABadOneIsRefusedEveryTime)
+{
+    MeshShape wedge{MeshKind::Extrusion, {0.5f, 1, 1}};
+    wedge.points = {{0, 0}, {1, 0}, {0, 1}};
+    MeshShape stale = wedge; // the same outline, with a leftover past its end
+    stale.points.points[3] = {7, 7};
+    EXPECT_EQ(stale, wedge);
+    const MeshPtr made = wedge.Make();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(stale.Make(), made);
+    stale.points.count = 4; // now the leftover is a point of the outline
+    EXPECT_NE(stale.Make(), made);
+
+    engine::ScopedLogCapture log;
+    MeshShape tooFine{MeshKind::Sphere};
+    tooFine.segments = 5000;
+    for (int attempt = 0; attempt < 2; ++attempt) EXPECT_EQ(tooFine.Make(), nullptr);
+    ASSERT_EQ(log->Entries().size(), 2u);
+    EXPECT_NE(log->Entries()[1].message.find("segments 5000 is out of range"), std::string::npos);
 }
 
 TEST_F(AssetsRender, DescriptionsReadBackThroughTheRegistryAndRefuseBadValues)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/persistence/GameDataStorage.h"
@@ -67,6 +69,44 @@ protected:
 
     std::vector<Raised> raised;
 };
+
+// The answer is kept between reads (sirens ask at every frame), so every way the store can
+// change under it must show.
+TEST_F(SettingsTest, ReduceFlashingFollowsEveryChangeOfTheStore)
+{
+    const std::string key = Settings::REDUCE_FLASHING_KEY;
+    const std::string otherDir = testsupport::MakeTempDir("lanedash-settings-other");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool expected;
+    };
+    const Step steps[] = {
+        {"the setter", [] { Settings::SetReduceFlashing(true); }, true},
+        {"the store written directly", [&] { engine::Prefs::SetString(key, "0"); }, false},
+        {"the store written again", [&] { engine::Prefs::SetString(key, "1"); }, true},
+        {"the key deleted", [&] { engine::Prefs::DeleteKey(key); }, false},
+        {"set again", [] { Settings::SetReduceFlashing(true); }, true},
+        {"every key deleted", [] { engine::Prefs::DeleteAll(); }, false},
+        {"set in another data directory",
+         [&] {
+             engine::Application::SetDataDirectory(otherDir);
+             Settings::SetReduceFlashing(true);
+         },
+         true},
+        {"back in the first one", [&] { engine::Application::SetDataDirectory(DataDir()); }, false},
+        {"a database opened by path", [&] { engine::Prefs::Open(otherDir + "/" + engine::Prefs::FileName); }, true},
+        {"closed again", [] { engine::Prefs::Close(); }, false},
+    };
+    EXPECT_FALSE(Settings::ReduceFlashing());
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Settings::ReduceFlashing(), step.expected) << step.what;
+        EXPECT_EQ(Settings::ReduceFlashing(), step.expected) << step.what << ", asked twice";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(otherDir, ec);
+}
 
 TEST_F(SettingsTest, AFreshInstallReadsTheDefaults)
 {

@@ -49,6 +49,29 @@ TEST_F(CarDriving, StopsAtTheLineAndKeepsTheGapBehindTheCarAhead)
     EXPECT_NEAR(cars[0]->GetTransform()->Position().z, 9.5f, 1e-3f);
 }
 
+// A car standing at its stop asks for the same place at every step; the place must still follow
+// its road when the road moves, and the path when it is made again from changed roads.
+TEST_F(CarDriving, AWaitingCarFollowsItsRoadWhenItMovesOrThePathIsMadeAgain)
+{
+    MapPiece* piece = AddPiece(30.0f, 10.0f, 14.0f, 5.0f);
+    Car* car = AddCar();
+    StartCars();
+    Frames(300);
+    ASSERT_FALSE(car->moving);
+    EXPECT_NEAR(car->GetTransform()->Position().x, 0.0f, 1e-3f);
+
+    piece->GetTransform()->SetPosition({3.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_NEAR(car->GetTransform()->Position().x, 3.0f, 1e-3f);
+
+    // The same road in place, its path shifted: only the new path object tells.
+    for (auto& point : piece->road->pathGroup.paths[0].points) point.x += 2.0f;
+    root->combinedPlayPath = std::make_unique<CombinedPlayPath>(root->mapPieces);
+    Frames(2);
+    EXPECT_NEAR(car->GetTransform()->Position().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(car->GetTransform()->Position().z, 9.5f, 1e-3f);
+}
+
 TEST_F(CarDriving, TheConvoyEmergesOneCarAfterAnother)
 {
     AddPiece(30.0f, 10.0f, 14.0f, 5.0f);
