@@ -17,7 +17,8 @@ namespace engine {
 /// fallen enough for it to fit: the picture changes rarely and never pumps back and forth.
 class AutoRenderScale {
 public:
-    static constexpr float Lowest = 0.5f;
+    /// On a software driver the busiest levels need the lowest step to hold 60 fps on two cores.
+    static constexpr float Lowest = 0.375f;
     static constexpr float Step = 0.125f;
     static constexpr int WindowFrames = 60;
     static constexpr double WindowSeconds = 1.0;
@@ -41,7 +42,7 @@ private:
     double budget;
     float scale;
     /// Learned cost of each step up from Lowest (0: not measured yet, the pixels' share).
-    std::array<double, 4> stepCost{};
+    std::array<double, 5> stepCost{};
     float learnFrom = 1.0f;
     double learnFromMean = 0.0;
     bool learning = false;
@@ -53,7 +54,7 @@ private:
 };
 
 /// The share of the window's size the 3D scene is drawn at (the UI stays at full size). The
-/// process's choice, like the window: fixed (0.25 to 1, 1 by default) or automatic (0.5 to 1,
+/// process's choice, like the window: fixed (0.25 to 1, 1 by default) or automatic (0.375 to 1,
 /// held to a target frame rate).
 class RenderScale {
 public:

@@ -29,7 +29,7 @@ int Feed(AutoRenderScale& scale, double frame, int judgedSeconds)
     return changes;
 }
 
-TEST(AutoRenderScaleTest, StepsDownWhenSlowFurtherWhenFarOverAndNeverBelowHalf)
+TEST(AutoRenderScaleTest, StepsDownWhenSlowFurtherWhenFarOverAndNeverBelowTheFloor)
 {
     struct Case {
         const char* what;
@@ -41,8 +41,8 @@ TEST(AutoRenderScaleTest, StepsDownWhenSlowFurtherWhenFarOverAndNeverBelowHalf)
         {"within the budget: stays", 1.0f, 14.0, 1.0f},
         {"a little slow: one step", 1.0f, 17.0, 0.875f},
         {"far too slow: two steps", 1.0f, 40.0, 0.75f},
-        {"at the floor: stays", 0.5f, 40.0, 0.5f},
-        {"one step above the floor, far too slow: stops at the floor", 0.625f, 40.0, 0.5f},
+        {"at the floor: stays", 0.375f, 40.0, 0.375f},
+        {"one step above the floor, far too slow: stops at the floor", 0.5f, 40.0, 0.375f},
     };
     for (const Case& c : cases) {
         AutoRenderScale scale(Budget, c.start);
