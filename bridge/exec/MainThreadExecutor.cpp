@@ -47,6 +47,18 @@ std::size_t MainThreadExecutor::PendingCount()
     return Pending().size();
 }
 
+std::uint64_t MainThreadExecutor::RunCount()
+{
+    std::lock_guard guard(Lock());
+    return ran;
+}
+
+void MainThreadExecutor::LimitRuns(std::optional<std::uint64_t> limit)
+{
+    std::lock_guard guard(Lock());
+    runLimit = limit;
+}
+
 void MainThreadExecutor::Update()
 {
     std::function<void()> action;
@@ -60,9 +72,10 @@ void MainThreadExecutor::Update()
             for (auto it = due; it != Waiting().end(); ++it) Pending().push_back(std::move(it->action));
             Waiting().erase(due, Waiting().end());
         }
-        if (Pending().empty()) return;
+        if (Pending().empty() || (runLimit && ran >= *runLimit)) return;
         action = std::move(Pending().front());
         Pending().pop_front();
+        ++ran;
     }
     if (action) engine::Guard::Run("MainThreadExecutor: a queued action", action);
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +25,11 @@ public:
     /// of its own where the platform has threads, and in the main loop where it has none).
     static void QueueAfter(double seconds, std::function<void()> action);
     static std::size_t PendingCount();
+    /// Actions run so far, since the process started.
+    static std::uint64_t RunCount();
+    /// While set, actions run only until RunCount reaches it: a replay holds each one back to the
+    /// frame it ran in when recorded, however soon its thread answers. None runs them as they come.
+    static void LimitRuns(std::optional<std::uint64_t> limit);
 
     void Update() override;
 
@@ -36,5 +43,8 @@ private:
         std::function<void()> action;
     };
     static std::vector<Timed>& Waiting();
+    // With the lock.
+    static inline std::uint64_t ran = 0;
+    static inline std::optional<std::uint64_t> runLimit;
     static inline engine::Ref<MainThreadExecutor> instance;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@ protected:
         executor = GameObject::Create("executor")->AddComponent<MainThreadExecutor>();
         while (MainThreadExecutor::PendingCount() > 0) Frames(1); // left over by another test
     }
+    ~MainThreadExecutorTest() { MainThreadExecutor::LimitRuns(std::nullopt); }
     MainThreadExecutor* executor;
     std::vector<int> ran;
 };
@@ -94,3 +97,21 @@ TEST_F(MainThreadExecutorTest, FirstInstanceStaysTheInstance)
 }
 
 } // namespace
+
+// A replay lets the actions run only as far as the recording did by each frame; they wait in
+// order meanwhile and none is lost.
+TEST_F(MainThreadExecutorTest, ALimitHoldsActionsBackUntilItIsRaised)
+{
+    const std::uint64_t before = MainThreadExecutor::RunCount();
+    MainThreadExecutor::LimitRuns(before);
+    for (int i = 1; i <= 3; ++i) MainThreadExecutor::Queue([&, i] { ran.push_back(i); });
+    Frames(3);
+    EXPECT_TRUE(ran.empty());
+    MainThreadExecutor::LimitRuns(before + 1);
+    Frames(3);
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+    EXPECT_EQ(MainThreadExecutor::RunCount(), before + 1);
+    MainThreadExecutor::LimitRuns(std::nullopt);
+    Frames(2);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}

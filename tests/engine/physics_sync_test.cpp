@@ -92,6 +92,7 @@ TEST_F(PhysicsSync, EveryKindOfChangeReachesTheSimulation)
         Steps(2);
         ASSERT_NEAR(s.body->GetTransform()->Position().x, 0.0f, 1e-4f);
 
+        const Ref<GameObject> made[] = {s.parent, s.box, s.body, s.carried};
         c.change(s);
         const Vector3 from{0, c.rayY, 0};
         const int mask = Physics::GetMask({"Default"});
@@ -107,7 +108,9 @@ TEST_F(PhysicsSync, EveryKindOfChangeReachesTheSimulation)
         Steps(1);
         EXPECT_EQ(Physics::Raycast(from, {0, 0, 1}, 100.0f, mask), found);
 
-        for (GameObject* go : {s.parent, s.box, s.body, s.carried}) Object::Destroy(go);
+        // A case may have destroyed one of them already: only what is still there goes.
+        for (const Ref<GameObject>& go : made)
+            if (go) Object::Destroy(go.Get());
         Frames(1);
     }
 }

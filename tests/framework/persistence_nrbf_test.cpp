@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// What a nothrow new-expression frees when the constructor throws: left to the sanitizer's, it
+// would free our malloc'ed block as its own. GCC sees a new-expression's block reach free() here
+// and does not know that our new is malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -112,6 +121,22 @@ template <typename T> std::string TextOf(const T& value) { return DataValueText(
 template <typename T> void ExpectRoundTrip(const T& value)
 {
     EXPECT_EQ(TextOf(DecodeRecord<T>(EncodeRecord(value))), TextOf(value)) << DataValueTypeName(DataValue(value));
+}
+
+// Every allocation function this program replaces is paired with its own release, whichever
+// form the standard library or a new-expression picks (the sanitizers check the pairing).
+TEST(ReplacedAllocation, EveryFormIsReleasedByItsPartner)
+{
+    struct RefusesToBuild {
+        RefusesToBuild() { throw std::runtime_error("refused"); }
+    };
+    EXPECT_THROW((void)new (std::nothrow) RefusesToBuild, std::runtime_error);
+    EXPECT_THROW((void)new (std::nothrow) RefusesToBuild[2], std::runtime_error);
+    // std::stable_sort's buffer comes from the nothrow new and goes back through the sized delete.
+    std::vector<std::string> words(64);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = std::to_string((i * 37) % 64);
+    std::stable_sort(words.begin(), words.end());
+    EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
 }
 
 TEST(DataFileFormat, EveryValueTypeRoundTripsInATableAndAsARecordOfItsOwn)

@@ -34,6 +34,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     file.garage = true;
     file.frames = 100; // its events show the game running to the end
     file.frameTimes = {0.016, 0.017, 0.05};
+    file.handovers = {{7, 8, 8, 40}};
     file.inputs = {
         {.frame = 10, .kind = PlayerInput::Kind::Play, .level = 4, .seed = 78},
         {.frame = 20, .kind = PlayerInput::Kind::FingerDown, .finger = 1, .position = {360.5f, 640.0f}},
@@ -65,6 +66,7 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     EXPECT_TRUE(back->garage) << "and whether its wins earned the coins to";
     EXPECT_EQ(back->frames, 100);
     EXPECT_EQ(back->frameTimes, file.frameTimes);
+    EXPECT_EQ(back->handovers, file.handovers) << "the frames the services' answers came in";
     ASSERT_EQ(back->inputs.size(), file.inputs.size());
     for (std::size_t i = 0; i < file.inputs.size(); ++i) {
         EXPECT_EQ(back->inputs[i].frame, file.inputs[i].frame) << i;
@@ -76,6 +78,21 @@ TEST_F(ReplayFiles, KeepEverythingARunNeedsToRepeat)
     EXPECT_FLOAT_EQ(back->inputs[1].position.x, 360.5f);
     EXPECT_EQ(back->events, file.events);
     EXPECT_EQ(back->results, file.results);
+}
+
+// A recording from before the handovers were kept lets them run as they come; an empty list holds
+// every one back.
+TEST_F(ReplayFiles, TellAnOlderRecordingFromOneWithoutHandovers)
+{
+    const std::string head = R"({"format": "lanedash-replay", "version": 1, "frames": 10, "inputs": [])";
+    std::string error;
+    auto older = ReplayFile::Load(Write("older.json", head + "}"), error);
+    ASSERT_TRUE(older) << error;
+    EXPECT_FALSE(older->handovers);
+    auto none = ReplayFile::Load(Write("none.json", head + R"(, "handovers": []})"), error);
+    ASSERT_TRUE(none) << error;
+    ASSERT_TRUE(none->handovers);
+    EXPECT_TRUE(none->handovers->empty());
 }
 
 TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
@@ -94,6 +111,11 @@ TEST_F(ReplayFiles, RefuseWhatTheyCannotReplayAndSayWhy)
          "inputs: finger: Value 99 not in range 0 to 15"},
         {R"("controlType": "Swipe", "inputs": []})", "bad control type"},
         {R"("frameTimes": [0.016, -1], "inputs": []})", "frame time out of range"},
+        {R"("handovers": [4, 3], "inputs": []})", "handovers out of frame order"},
+        {R"("handovers": [-1], "inputs": []})", "handovers: Value -1 not in range"},
+        {R"("handovers": [10], "inputs": []})", "handovers: frame 10 is past the recording's 10 frames"},
+        {R"("handovers": {"a": 1}, "inputs": []})", "handovers: expected a list"},
+        {R"("handovers": 3, "inputs": []})", "handovers: expected a list"},
         {R"("progress": {"leadModel": 77}, "inputs": []})", "progress: leadModel: Value 77 not in range -1 to 30"},
         {R"("progress": {"leadModel": -2}, "inputs": []})", "progress: leadModel: Value -2 not in range -1 to 30"},
         {R"("progress": {"garageOwned": -1}, "inputs": []})",

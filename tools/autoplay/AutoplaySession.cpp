@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "bridge/config/GlobalConfig.h"
+#include "bridge/exec/MainThreadExecutor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
@@ -32,6 +34,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
 {
     engine::Log::AddSink(events);
     if (!keepsEverything) events->LeaveOutDigests();
+    handoverBase = MainThreadExecutor::RunCount();
     if (replay) {
         // The replay starts from the stored progress the recording started from.
         GamePrefs::SetLastFinishedLevel(replay->lastFinishedLevel);
@@ -43,6 +46,7 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
         LevelReward::EarnWithoutStoring(replay->garage);
         observer.SetPlayer(replay->player, replay->seed.value_or(0));
         if (replay->planned) observer.Follow(false, true);
+        if (replay->handovers) MainThreadExecutor::LimitRuns(handoverBase);
         return;
     }
     if (options.bot)
@@ -66,9 +70,16 @@ AutoplaySession::AutoplaySession(AutoplayOptions opts, std::optional<ReplayFile>
     recording.leadModel = Garage::Chosen();
     recording.garageOwned = GamePrefs::ProgressInt(Garage::GARAGE_OWNED, 1);
     recording.garage = options.garage;
+    // A window's threads answer in real time, so its recording keeps the frames they were heard
+    // in; headless they answer before the first frame, and the file stays as it always was.
+    if (!options.headless) recording.handovers.emplace();
 }
 
-AutoplaySession::~AutoplaySession() { engine::Log::RemoveSink(events); }
+AutoplaySession::~AutoplaySession()
+{
+    engine::Log::RemoveSink(events);
+    if (replay && replay->handovers) MainThreadExecutor::LimitRuns(std::nullopt);
+}
 
 std::string AutoplaySession::PlayerName() const
 {
@@ -104,6 +115,7 @@ void AutoplaySession::BeforeFrame()
         recording.controlType = GlobalConfig::Values()->controlType == GlobalConfig::ControlType::Hold ? "Hold" : "Tap";
     }
     if (replay) {
+        HandOver();
         for (; replayCursor < replay->inputs.size() && replay->inputs[replayCursor].frame <= frame; ++replayCursor) {
             const PlayerInput& input = replay->inputs[replayCursor];
             if (input.kind == PlayerInput::Kind::Play) {
@@ -119,6 +131,25 @@ void AutoplaySession::BeforeFrame()
     // Between planned runs the bot only has the garage to see to.
     if (bot && (!options.Planned() || observer.Running() || options.garage))
         if (auto kind = bot->Decide()) Do({.frame = frame, .kind = *kind});
+}
+
+void AutoplaySession::HandOver()
+{
+    if (!replay->handovers) return;
+    const std::vector<int>& due = *replay->handovers;
+    while (handoverCursor < due.size() && due[handoverCursor] <= frame) ++handoverCursor;
+    const std::uint64_t limit = handoverBase + handoverCursor;
+    MainThreadExecutor::LimitRuns(limit);
+    // An action this frame ran when recorded may still be on its way from its thread (a headless
+    // replay's services answer at once, but on a thread): it is waited for, within a budget for the
+    // whole replay. A replay whose threads answer differently (other ad settings than the
+    // recording's) spends it once and then runs on without waiting.
+    while (MainThreadExecutor::RunCount() < limit && MainThreadExecutor::PendingCount() == 0 &&
+           handoverWait > std::chrono::steady_clock::duration::zero()) {
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        handoverWait -= std::chrono::steady_clock::now() - start;
+    }
 }
 
 void AutoplaySession::StartPlannedRun()
@@ -143,6 +174,9 @@ void AutoplaySession::AfterFrame(double frameSeconds)
 {
     if (!replay && !options.record.empty()) {
         if (!options.headless) recording.frameTimes.push_back(frameSeconds);
+        if (recording.handovers)
+            for (std::uint64_t ran = MainThreadExecutor::RunCount() - handoverBase; recording.handovers->size() < ran;)
+                recording.handovers->push_back(frame);
         // What the window (or the --input script) gave this frame, to be fed in again by a replay.
         if (auto* input = engine::InputSystem::Current()) {
             for (const engine::Finger& finger : input->Fingers()) {
@@ -243,6 +277,12 @@ int AutoplaySession::CheckReplay() const
     for (std::size_t i = 0; i < std::max(now.size(), then.size()); ++i) {
         if (i < now.size() && i < then.size() && now[i] == then[i]) continue;
         const int at = i < then.size() ? then[i].frame : now[i].frame;
+        if (i < now.size() && i < then.size() && now[i].text == then[i].text) {
+            // The same line, only sooner or later: say when, or the two would read alike.
+            std::printf("replay: differs from the recording at frame %d: \"%s\" came at frame %d\n", at,
+                        then[i].text.c_str(), now[i].frame);
+            return 3;
+        }
         std::printf("replay: differs from the recording at frame %d: expected \"%s\", got \"%s\"\n", at,
                     i < then.size() ? then[i].text.c_str() : "(nothing)",
                     i < now.size() ? now[i].text.c_str() : "(nothing)");

@@ -54,6 +54,8 @@ public:
 private:
     void Do(const PlayerInput& input);
     void StartPlannedRun();
+    /// Replaying: lets the main thread run the handed-over actions due by this frame, no more.
+    void HandOver();
     void Report(const RunResult& result);
     std::string PlayerName() const;
     int CheckReplay() const;
@@ -70,6 +72,11 @@ private:
     std::optional<AutoplayBot> bot;
     ReplayFile recording;
     std::size_t replayCursor = 0;
+    /// The main thread's handed-over actions run before the session began, and, replaying, the
+    /// recording's that are due so far.
+    std::uint64_t handoverBase = 0;
+    std::size_t handoverCursor = 0;
+    std::chrono::steady_clock::duration handoverWait = std::chrono::seconds(2);
     /// Ticks done.
     int frame = 0;
     std::vector<RunResult> results;

@@ -31,6 +31,8 @@ constexpr int MaxFramesBeforeTheFirstEvent = 60 * 480;
 /// Once the game is up it writes a digest every DigestInterval frames, so a recording's events
 /// are never further apart, nor its last event further from its end.
 constexpr int MaxFramesBetweenEvents = GameEventLog::DigestInterval;
+/// Each executor runs one handed-over action a frame; there is room for more than one.
+constexpr int MaxHandoversPerFrame = 64;
 /// The command line's bound for --frames.
 constexpr int MaxFrames = 1000000000;
 
@@ -148,9 +150,9 @@ public:
     {
         if (depth == 1 && event == json::parse_event_t::key) {
             section = parsed.get<std::string>();
-            static const std::set<std::string> known = {"format", "version", "seed",     "level",  "controlType",
-                                                        "player", "planned", "progress", "frames", "frameTimes",
-                                                        "inputs", "events",  "results"};
+            static const std::set<std::string> known = {"format", "version", "seed",     "level",    "controlType",
+                                                        "player", "planned", "progress", "frames",   "frameTimes",
+                                                        "inputs", "events",  "results",  "handovers"};
             return known.contains(section);
         }
         if (section == "progress" || depth < 2) return true;
@@ -169,6 +171,8 @@ public:
         if (event == json::parse_event_t::value) {
             if (section == "frameTimes")
                 AddFrameTime(parsed);
+            else if (section == "handovers")
+                AddHandover(parsed);
             else if (section == "results")
                 file.results.push_back(Text(parsed, "results", MaxTextLength));
             else
@@ -217,10 +221,19 @@ private:
         file.frameTimes.push_back(value.get<double>());
     }
 
+    void AddHandover(const json& value)
+    {
+        const int frame = WholeInt(value, "handovers", 0, MaxFrames);
+        handovers.Add(frame);
+        if (!file.handovers) file.handovers.emplace();
+        file.handovers->push_back(frame);
+    }
+
     ReplayFile& file;
     std::string section;
     FrameRun inputs{"inputs", MaxInputsPerFrame};
     FrameRun events{"events", MaxEventsPerFrame};
+    FrameRun handovers{"handovers", MaxHandoversPerFrame};
 };
 
 /// What the top level says, once the lists are in: types, ranges, and frames the events cover.
@@ -266,7 +279,9 @@ void ReadTopLevel(const json& j, ReplayFile& file)
     file.frames = WholeInt(*frames, "frames", 1, MaxFrames);
     const json* inputs = Member(j, "inputs");
     if (!inputs || !inputs->is_array()) throw std::runtime_error("inputs: expected a list");
-    for (const char* list : {"frameTimes", "events", "results"})
+    if (const json* handovers = Member(j, "handovers"); handovers && handovers->is_array() && !file.handovers)
+        file.handovers.emplace();
+    for (const char* list : {"frameTimes", "events", "results", "handovers"})
         if (const json* value = Member(j, list); value && !value->is_array())
             throw std::runtime_error(std::string(list) + ": expected a list");
 
@@ -281,6 +296,9 @@ void ReadTopLevel(const json& j, ReplayFile& file)
                                  std::to_string(file.frames) + " frames");
     if (!file.inputs.empty() && file.inputs.back().frame >= file.frames)
         throw std::runtime_error("inputs: frame " + std::to_string(file.inputs.back().frame) +
+                                 " is past the recording's " + std::to_string(file.frames) + " frames");
+    if (file.handovers && !file.handovers->empty() && file.handovers->back() >= file.frames)
+        throw std::runtime_error("handovers: frame " + std::to_string(file.handovers->back()) +
                                  " is past the recording's " + std::to_string(file.frames) + " frames");
     if (file.frameTimes.size() > static_cast<std::size_t>(file.frames))
         throw std::runtime_error("frameTimes: more than one a frame");
@@ -308,6 +326,7 @@ bool ReplayFile::Save(const std::string& path, std::string& error) const
                      {"garage", garage}};
     j["frames"] = frames;
     if (!frameTimes.empty()) j["frameTimes"] = frameTimes;
+    if (handovers) j["handovers"] = *handovers;
     j["inputs"] = json::array();
     for (const PlayerInput& input : inputs) j["inputs"].push_back(InputJson(input));
     j["events"] = json::array();

@@ -35,6 +35,11 @@ struct ReplayFile {
     int frames = 0;
     /// Empty for a headless run (every frame 1/60 s); one entry per frame otherwise.
     std::vector<double> frameTimes;
+    /// The frame of every action the main thread took over from another thread (the services'
+    /// answers), in order; a replay holds each back to its frame, so a window's start-up, whose
+    /// answers come in real time, replays headless the same. None for a headless recording (its
+    /// threads answer before the first frame) and in older recordings.
+    std::optional<std::vector<int>> handovers;
     std::vector<PlayerInput> inputs;
     std::vector<GameEventLog::Entry> events;
     std::vector<std::string> results;
