@@ -121,9 +121,13 @@ void RenderScale::SetFixed(float scale)
     state.fixed = std::clamp(std::isfinite(scale) ? scale : 1.0f, Lowest, 1.0f);
 }
 
-void RenderScale::SetAuto(int targetFrameRate)
+void RenderScale::SetAuto(int targetFrameRate, float start)
 {
-    Chosen().automatic = std::make_unique<AutoRenderScale>(1.0 / std::max(1, targetFrameRate));
+    // On a step: the steps' learned costs are kept per step.
+    const float from = std::isfinite(start) ? std::clamp(start, AutoRenderScale::Lowest, 1.0f) : 1.0f;
+    const float stepped = AutoRenderScale::Lowest +
+                          AutoRenderScale::Step * std::round((from - AutoRenderScale::Lowest) / AutoRenderScale::Step);
+    Chosen().automatic = std::make_unique<AutoRenderScale>(1.0 / std::max(1, targetFrameRate), stepped);
 }
 
 std::optional<float> RenderScale::Parse(const std::string& text)
@@ -157,15 +161,21 @@ void RenderScale::Choose(const std::string& commandLine, int targetFrameRate)
     if (!parsed)
         Log::Warning(std::string("Render: the setting ") + SettingKey + " should be auto or 0.25 to 1, not \"" +
                      stored.substr(0, 32) + "\"; using auto");
-    Apply(parsed.value_or(0.0f), targetFrameRate);
+    const float chosen = parsed.value_or(0.0f);
+    if (chosen == 0.0f)
+        SetAuto(targetFrameRate, Prefs::GetFloat(SettledKey, 1.0f));
+    else
+        SetFixed(chosen);
 }
 
 void RenderScale::AddFrame(double seconds)
 {
     AutoRenderScale* automatic = Chosen().automatic.get();
-    if (automatic && automatic->AddFrame(seconds))
+    if (automatic && automatic->AddFrame(seconds)) {
         Log::Info(Format("Render: automatic render scale now {0:f3} (frames took {1:f1} ms)", automatic->Scale(),
                          automatic->LastMean() * 1000.0));
+        Prefs::SetFloat(SettledKey, automatic->Scale());
+    }
 }
 
 } // namespace engine

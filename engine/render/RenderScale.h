@@ -65,8 +65,8 @@ public:
     static bool IsAuto();
     /// Clamped to 0.25..1.
     static void SetFixed(float scale);
-    /// Starts at 1 and follows the frame time from there, to hold the given rate.
-    static void SetAuto(int targetFrameRate);
+    /// Starts at `start` (1 unless told) and follows the frame time from there, to hold the given rate.
+    static void SetAuto(int targetFrameRate, float start = 1.0f);
     /// "auto" or a number from 0.25 to 1, as the command line and the stored setting give it:
     /// none for anything else. Auto is answered as 0.
     static std::optional<float> Parse(const std::string& text);
@@ -74,8 +74,12 @@ public:
     static void Apply(float parsed, int targetFrameRate);
     /// The stored setting ("auto" or a number), read when the command line names no scale.
     static constexpr const char* SettingKey = "render_scale";
+    /// Where the automatic scale last settled on this machine: a windowed run's automatic scale
+    /// starts there, so a launch on a slow machine does not spend its first seconds stepping down.
+    static constexpr const char* SettledKey = "render_scale_settled";
     /// A windowed run's choice: `commandLine` when given (already checked with Parse), else the
-    /// stored setting, else auto. A bad stored value is a warning, and auto.
+    /// stored setting, else auto. A bad stored value is a warning, and auto. Auto starts where it
+    /// last settled (`SettledKey`; anything unreadable starts at 1).
     static void Choose(const std::string& commandLine, int targetFrameRate);
     /// The render system reports each frame's work time here.
     static void AddFrame(double seconds);

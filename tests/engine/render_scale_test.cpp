@@ -231,6 +231,30 @@ TEST_F(RenderScaleChoiceTest, CommandLineOverStoredSettingOverAuto)
     EXPECT_TRUE(LogSink().Contains(LogLevel::Warning, "render_scale"));
 }
 
+TEST_F(RenderScaleChoiceTest, AutomaticStartsWhereItLastSettledOnAStep)
+{
+    // A slow second steps down, and the new scale is kept for the next launch.
+    RenderScale::Choose("", 60);
+    for (int i = 0; i < AutoRenderScale::WindowFrames; ++i) RenderScale::AddFrame(0.018);
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 0.875f);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(RenderScale::SettledKey, 0.0f), 0.875f);
+    RenderScale::Choose("", 60);
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 0.875f) << "the next launch starts where the last one settled";
+
+    // Whatever is stored, the start is a step of the automatic range.
+    const std::pair<float, float> stored[] = {
+        {0.44f, 0.5f}, {0.1f, AutoRenderScale::Lowest}, {7.0f, 1.0f}, {std::nanf(""), 1.0f}, {-1.0f, 0.375f}};
+    for (const auto& [value, start] : stored) {
+        Prefs::SetFloat(RenderScale::SettledKey, value);
+        RenderScale::Choose("", 60);
+        EXPECT_FLOAT_EQ(RenderScale::Current(), start) << value;
+    }
+    // A fixed choice ignores it.
+    Prefs::SetFloat(RenderScale::SettledKey, 0.5f);
+    RenderScale::Choose("1", 60);
+    EXPECT_FLOAT_EQ(RenderScale::Current(), 1.0f);
+}
+
 TEST_F(RenderScaleChoiceTest, FixedScalesAreClampedToAQuarterToOne)
 {
     RenderScale::SetFixed(0.1f);
