@@ -102,10 +102,6 @@ public:
     /// Whether a component of this object may hear OnBecameVisible / OnBecameInvisible (once one
     /// could, the object keeps the answer).
     bool HearsVisibility() const { return hearsVisibility; }
-    /// Whether a collider or body of this object ever joined a physics world: most objects (the
-    /// parts of a model) never hold one, and freeing them need not look.
-    bool HadPhysics() const { return hadPhysics; }
-    void MarkHadPhysics() { hadPhysics = true; }
     /// Whether a canvas group was ever added to this object: a control asks every ancestor at
     /// every frame, and most ancestors never hold one.
     bool HadInputGroup() const { return hadInputGroup; }
@@ -138,7 +134,6 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool hearsVisibility = false;
-    bool hadPhysics = false;
     bool hadInputGroup = false;
     Scene* scene = nullptr;
     Transform* transform = nullptr;

@@ -260,7 +260,6 @@ void PhysicsWorld::AddCollider(Collider* collider)
     collider->GetTransform()->AddWatcher(entry.get());
     collider->world = this;
     collider->entry = entry.get();
-    collider->GetGameObject()->MarkHadPhysics();
     ++holders[collider->GetGameObject()];
     Queue(*entry);
     colliders.push_back(std::move(entry));
@@ -325,7 +324,6 @@ void PhysicsWorld::AddBody(Rigidbody* body)
     b->setInterpolationWorldTransform(b->getWorldTransform());
     entry->object->seenVersion = t->Version();
     body->world = this;
-    body->GetGameObject()->MarkHadPhysics();
     body->object = entry->object.get();
     ++holders[body->GetGameObject()];
     bodies.push_back(std::move(entry));
@@ -370,7 +368,7 @@ void PhysicsWorld::OnGameObjectFreed(GameObject* go)
 {
     // Normally gone already through OnDisable; this covers parts that never got one. Most freed
     // objects hold none, and the lists below are long.
-    if (!go->HadPhysics() || !holders.contains(go)) return;
+    if (!holders.contains(go)) return;
     for (std::size_t i = colliders.size(); i-- > 0;)
         if (colliders[i]->collider->GetGameObject() == go) RemoveCollider(colliders[i]->collider);
     for (std::size_t i = bodies.size(); i-- > 0;)

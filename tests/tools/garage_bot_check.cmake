@@ -16,14 +16,11 @@ function(run output)
   set(${output} "${out}" PARENT_SCOPE)
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/stored_data.cmake")
+
+# The stored progress, one "key type value" line each.
 function(stored_progress result)
-  execute_process(COMMAND "${LANEDASH}" --show-data "${player}/prefs.sqlite" RESULT_VARIABLE code
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "--show-data failed (${code}):\n${out}\n${err}")
-  endif()
-  string(REGEX MATCHALL "\"(LEVEL_LAST_PLAYED|LEVEL_LAST_FINISHED|COIN|GARAGE_OWNED|GARAGE_CHOSEN|BEST_SCORE_[0-9]+)\"[^\n]*"
-         lines "${out}")
+  stored_keys(lines "LEVEL_LAST_PLAYED|LEVEL_LAST_FINISHED|COIN|GARAGE_OWNED|GARAGE_CHOSEN|BEST_SCORE_[0-9]+")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 

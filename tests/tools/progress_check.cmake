@@ -14,15 +14,11 @@ function(run)
   endif()
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/stored_data.cmake")
+
 # The stored progress, one "key type value" line each.
 function(stored_progress result)
-  execute_process(COMMAND "${LANEDASH}" --show-data "${player}/prefs.sqlite" RESULT_VARIABLE code
-                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "--show-data failed (${code}):\n${out}\n${err}")
-  endif()
-  string(REGEX MATCHALL "\"(LEVEL_LAST_PLAYED|LEVEL_LAST_FINISHED|COIN|POWERUP_COUNTED|POWERUP_GUIDED)\"[^\n]*"
-         lines "${out}")
+  stored_keys(lines "LEVEL_LAST_PLAYED|LEVEL_LAST_FINISHED|COIN|POWERUP_COUNTED|POWERUP_GUIDED")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 
